@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libncurses-dev libshp-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  dosfstools mtools tmux python3-dbfread man-db lintian
+  dosfstools mtools tmux python3-dbfread man-db lintian dpkg-dev
 )
 
 missing=()
