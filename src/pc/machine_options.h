@@ -15,6 +15,7 @@ struct DriveSpec {
   int bios_number = 0;           // 0..26
   std::filesystem::path image;   // the diskette image (unused for a fixed disk)
   DriveKind kind = DriveKind::k1_44M;
+  bool operator==(const DriveSpec&) const = default;
 };
 
 struct MachineConfig {

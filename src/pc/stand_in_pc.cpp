@@ -1,0 +1,128 @@
+#include "pc/stand_in_pc.h"
+
+#include <chrono>
+#include <thread>
+
+namespace qox {
+namespace {
+
+// Status bytes for disk operations on a drive that holds no diskette.
+constexpr std::uint8_t kBadCommand = 0x01;  // the diskette service does not drive a fixed disk
+constexpr std::uint8_t kTimeOut = 0x80;     // nothing answers at that number
+
+constexpr std::uint16_t kRemovable = 0;
+constexpr std::uint16_t kFixed = 1;
+constexpr std::uint16_t kInvalidDrive = 0x0F;
+
+constexpr std::uint8_t kNoDrive = 0;
+constexpr std::uint8_t kDisketteDrive = 1;
+constexpr std::uint8_t kFixedDisk = 3;
+
+}  // namespace
+
+StandInPc::StandInPc(const MachineConfig& config, VideoMemory& video, Clock& clock,
+                     Display* display)
+    : StandInPc(config, video, clock, display, os_file_ops_) {}
+
+StandInPc::StandInPc(const MachineConfig& config, VideoMemory& video, Clock& clock,
+                     Display* display, FileOps& file_ops)
+    : video_(video), clock_(clock), display_(display), track_time_ms_(config.track_time_ms) {
+  for (const DriveSpec& spec : config.drives) {
+    if (spec.bios_number < 0 || spec.bios_number >= kDriveNumbers) continue;
+    Slot& s = slots_[spec.bios_number];
+    s.present = true;
+    s.fixed = spec.kind == DriveKind::kFixed;
+    s.diskette =
+        s.fixed ? nullptr : std::make_unique<ImageDrive>(spec.kind, spec.image, file_ops);
+  }
+}
+
+StandInPc::~StandInPc() = default;
+
+const StandInPc::Slot* StandInPc::slot(std::uint8_t drive) const {
+  if (drive >= kDriveNumbers || !slots_[drive].present) return nullptr;
+  return &slots_[drive];
+}
+
+DiskStatus StandInPc::not_a_diskette(std::uint8_t drive) const {
+  const Slot* s = slot(drive);
+  return {true, s ? kBadCommand : kTimeOut, 0};
+}
+
+// The images have no controller to reset and no parameters to report.
+void StandInPc::reset_disk_system(std::uint8_t) {}
+void StandInPc::get_drive_parameters(std::uint8_t) {}
+
+DiskStatus StandInPc::read_sectors(std::uint8_t drive, std::uint8_t cylinder, std::uint8_t head,
+                                   std::uint8_t sector,
+                                   std::span<std::uint8_t, kSectorSize> buffer) {
+  const Slot* s = slot(drive);
+  if (!s || !s->diskette) return not_a_diskette(drive);
+  return s->diskette->read_sector(cylinder, head, sector, buffer);
+}
+
+DiskStatus StandInPc::write_sectors(std::uint8_t drive, std::uint8_t cylinder, std::uint8_t head,
+                                    std::uint8_t sector,
+                                    std::span<const std::uint8_t, kSectorSize> buffer) {
+  const Slot* s = slot(drive);
+  if (!s || !s->diskette) return not_a_diskette(drive);
+  return s->diskette->write_sector(cylinder, head, sector, buffer);
+}
+
+DiskStatus StandInPc::format_track(std::uint8_t drive, std::uint8_t cylinder, std::uint8_t head,
+                                   std::span<const AddressField> fields) {
+  const Slot* s = slot(drive);
+  if (!s || !s->diskette) return not_a_diskette(drive);
+  const DiskStatus result =
+      s->diskette->format_track(cylinder, head, fields, parameter_table_[kFillByte]);
+  // The engine draws its progress bar between tracks and never waits for a
+  // key meanwhile, so the picture is brought up to date here.
+  if (display_) display_->present();
+  if (track_time_ms_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(track_time_ms_));
+  return result;
+}
+
+std::uint8_t StandInPc::get_disk_type(std::uint8_t drive, std::uint8_t) {
+  const Slot* s = slot(drive);
+  if (!s) return kNoDrive;
+  return s->fixed ? kFixedDisk : kDisketteDrive;
+}
+
+void StandInPc::set_media_type_for_format(std::uint8_t drive, std::uint16_t media_word) {
+  const Slot* s = slot(drive);
+  if (s && s->diskette) s->diskette->set_media_type(media_word);
+}
+
+std::uint16_t StandInPc::is_drive_removable(std::uint8_t dos_drive) {
+  // DOS drive 0 is "the current drive", which this PC does not keep.
+  const Slot* s = dos_drive == 0 ? nullptr : slot(static_cast<std::uint8_t>(dos_drive - 1));
+  if (!s) return kInvalidDrive;
+  return s->fixed ? kFixed : kRemovable;
+}
+
+std::span<std::uint8_t, kParameterTableSize> StandInPc::diskette_parameter_table() {
+  return parameter_table_;
+}
+
+void StandInPc::write_char_and_attribute(std::uint8_t ch, std::uint8_t attr,
+                                         std::uint16_t count) {
+  video_.write_char_attr(ch, attr, count);
+}
+
+void StandInPc::set_cursor_position(std::uint8_t row, std::uint8_t col) {
+  video_.set_cursor(row, col);
+}
+
+std::uint16_t StandInPc::read_clock_tick_count() {
+  if (display_) display_->present();
+  return static_cast<std::uint16_t>(clock_.tick_count());
+}
+
+DiskStatus StandInPc::commit(std::uint8_t drive) {
+  const Slot* s = slot(drive);
+  // Only image drives buffer anything.
+  if (!s || !s->diskette) return {};
+  return s->diskette->commit();
+}
+
+}  // namespace qox
