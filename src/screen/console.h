@@ -103,6 +103,13 @@ class Console {
   void SCREEN();
 
  private:
+  // One cell in the video memory; a cell off the screen is dropped.
+  void put_cell(int row, int col, char ch, std::uint8_t attr);
+  // The input field's two positions in the input pair, cursor on pos.
+  void show_field(int row, int col, std::string_view text, int pos);
+  // Consumes one key without limit and makes it LASTKEY.
+  int read_key_no_limit();
+
   VideoMemory& video_;
   Keyboard& keyboard_;
   Clock& clock_;
