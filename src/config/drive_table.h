@@ -31,15 +31,22 @@ class DriveTable {
   // Opens the table at its first record. On failure shows the open-failure
   // line on row 0 ("Proc " proc " line " line ", open error " file " (" code
   // ")") and "Retry? (Y/N)" at column 65, and repeats until it succeeds or the
-  // user answers N (throws EndProgram).
+  // user answers N (throws EndProgram). The code is the operating system's
+  // error code (2: no such file) or one of config/table_codes.h (900: not a
+  // DBF table, 901: no DRIVE_L or DRIVE_N field).
+  // Nothing is ever written to a file that failed to open.
   void open(std::string_view proc, int line);
   // The first row in record order whose DRIVE_L begins with key
   // (case-sensitive; deletion marks not consulted) becomes the current row.
   bool find_row(std::string_view key);
-  // DRIVE_L and DRIVE_N of the current row.
+  // DRIVE_L and DRIVE_N of the current row. A DRIVE_N that is blank or not a
+  // whole number reads as no number.
   DriveRow read_row() const;
   // Replaces DRIVE_N of the current row, right-aligned in the field's width
-  // with no decimals. False, and nothing changed, when it does not fit.
+  // with no decimals, and the header's date of last update; no other byte of
+  // the file changes. False, and nothing changed, when it does not fit or
+  // there is no current row; false also when the file could not be rewritten,
+  // and then the file holds the old or the new number, never a mix of both.
   bool set_number(int number);
   // Writes any change (on disk when it returns) and closes the file.
   void close();
