@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "faulty_file_ops.h"
 #include "pc/stand_in_pc.h"
 #include "support/fake_clock.h"
 #include "support/temp_dir.h"
@@ -76,40 +77,6 @@ std::size_t offset_of(const Size& size, int c, int h, int r) {
   return ((std::size_t(c) * 2 + h) * size.sectors_per_track + r - 1) * kSectorSize;
 }
 
-// Passes every call to the OS but for the failures a test asks for; counts
-// the calls that matter for the cost of a format.
-class FaultyFileOps : public FileOps {
- public:
-  int pwrite_errno = 0;
-  bool short_pwrite = false;
-  int ftruncate_errno = 0;
-  int fdatasync_errno = 0;
-  int opens = 0;
-  int syncs = 0;
-
-  int open(const char* path, int flags, mode_t mode) override {
-    ++opens;
-    return FileOps::open(path, flags, mode);
-  }
-  ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
-    if (pwrite_errno) return fail(pwrite_errno);
-    return FileOps::pwrite(fd, buffer, short_pwrite ? count - 1 : count, offset);
-  }
-  int ftruncate(int fd, off_t length) override {
-    return ftruncate_errno ? fail(ftruncate_errno) : FileOps::ftruncate(fd, length);
-  }
-  int fdatasync(int fd) override {
-    ++syncs;
-    return fdatasync_errno ? fail(fdatasync_errno) : FileOps::fdatasync(fd);
-  }
-
- private:
-  static int fail(int error) {
-    errno = error;
-    return -1;
-  }
-};
-
 class CountingDisplay : public Display {
  public:
   void present() override { ++presents; }
@@ -160,7 +127,7 @@ class StandInPcTest : public testing::Test {
   VideoMemory video_;
   test::FakeClock clock_;
   CountingDisplay display_;
-  FaultyFileOps ops_;
+  test::FaultyFileOps ops_;
   std::unique_ptr<StandInPc> pc_;
 };
 
@@ -398,7 +365,7 @@ TEST_F(StandInPcTest, HostWriteErrorsFail20h) {
       expect_failure(format(kDrive1_44M, k1_44M, 0, 0), 0x20);
     }
     expect_failure(format(kDrive1_44M, k720K, 0, 0), 0x20);
-    ops_ = FaultyFileOps{};
+    ops_ = test::FaultyFileOps{};
     pc_->commit(kDrive1_44M);
   }
 }
