@@ -12,45 +12,13 @@
 #include "config/dbf_fixture.h"
 #include "config/table_codes.h"
 #include "config/table_file.h"
+#include "config/watching_keyboard.h"
 #include "support/fake_clock.h"
 #include "support/scripted_keyboard.h"
 #include "support/temp_dir.h"
 
 namespace qox::test {
 namespace {
-
-// A keyboard that remembers the top screen row each time a key is asked
-// for, and can run an action before a chosen read (to create the missing
-// file while the prompt waits).
-class WatchingKeyboard : public Keyboard {
- public:
-  WatchingKeyboard(ScriptedKeyboard& keys, VideoMemory& video) : keys_(keys), video_(video) {}
-  std::optional<int> read_key(int wait_ms) override {
-    rows_.push_back(video_.row_text(0));
-    if (action_ && rows_.size() == action_at_) action_();
-    return keys_.read_key(wait_ms);
-  }
-  void before_read(std::size_t read, std::function<void()> action) {
-    action_at_ = read;
-    action_ = std::move(action);
-  }
-  const std::vector<std::string>& rows() const { return rows_; }
-
- private:
-  ScriptedKeyboard& keys_;
-  VideoMemory& video_;
-  std::vector<std::string> rows_;
-  std::size_t action_at_ = 0;
-  std::function<void()> action_;
-};
-
-struct Machine {
-  FakeClock clock;
-  ScriptedKeyboard keys{clock};
-  VideoMemory video;
-  WatchingKeyboard watching{keys, video};
-  Console console{video, watching, clock};
-};
 
 FixtureTable lookup_table() {
   FixtureTable table;
@@ -86,7 +54,7 @@ TEST_P(DriveTableLookup, FindsTheFirstRowWhoseLetterBeginsWithTheKey) {
   const LookupCase& c = GetParam();
   TempDir dir;
   write_file(dir / "DRIVES.DBF", build_table(lookup_table()));
-  Machine m;
+  TestMachine m;
   DriveTable table(m.console, dir / "DRIVES.DBF");
   table.open("FMT_1", 1);
   ASSERT_EQ(table.find_row(c.key), c.found);
@@ -96,7 +64,7 @@ TEST_P(DriveTableLookup, FindsTheFirstRowWhoseLetterBeginsWithTheKey) {
     EXPECT_EQ(row.number, c.number);
   }
   table.close();
-  EXPECT_TRUE(m.watching.rows().empty()) << "a sound table asked for a key";
+  EXPECT_TRUE(m.watching.screens().empty()) << "a sound table asked for a key";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,7 +89,7 @@ TEST(DriveTable, TableWithoutRecordsFindsNothing) {
   FixtureTable empty;
   empty.fields = drive_fields();
   write_file(dir / "DRIVES.DBF", build_table(empty));
-  Machine m;
+  TestMachine m;
   DriveTable table(m.console, dir / "DRIVES.DBF");
   table.open("FMT_1", 1);
   EXPECT_FALSE(table.find_row(""));
@@ -152,7 +120,7 @@ TEST(DriveTable, SetNumberChangesOnlyTheNumberAndTheDate) {
   const auto path = dir / "DRIVES.DBF";
   const Bytes before = build_table(wide_table());
   write_file(path, before);
-  Machine m;
+  TestMachine m;
   {
     DriveTable table(m.console, path);
     table.open("FMTCFG", 2);
@@ -185,7 +153,7 @@ TEST(DriveTable, AnotherDbfReaderReadsTheRewrittenTable) {
   TempDir dir;
   const auto path = dir / "DRIVES.DBF";
   write_file(path, build_table(wide_table()));
-  Machine m;
+  TestMachine m;
   DriveTable table(m.console, path);
   table.open("FMTCFG", 2);
   ASSERT_TRUE(table.find_row("D"));
@@ -210,7 +178,7 @@ TEST(DriveTable, NumberThatDoesNotFitIsNotStored) {
   small.fields = drive_fields();
   small.rows = {{{"A", "0"}}};
   write_file(path, build_table(small));
-  Machine m;
+  TestMachine m;
   DriveTable table(m.console, path);
   table.open("FMTCFG", 2);
   ASSERT_TRUE(table.find_row("A"));
@@ -235,7 +203,7 @@ TEST(DriveTable, FileIsLockedFromOpenToClose) {
   const auto path = dir / "DRIVES.DBF";
   write_file(path, build_table(delivered_drives_table()));
   const std::string try_lock = "flock -n -x " + shell_quote(path.string()) + " true";
-  Machine m;
+  TestMachine m;
   DriveTable table(m.console, path);
   table.open("FMT_1", 1);
   EXPECT_NE(run_command(try_lock).status, 0) << "another program could take the table";
@@ -265,16 +233,16 @@ class OpenFailure : public ::testing::Test {
 
   TempDir dir_;
   std::filesystem::path previous_;
-  Machine m_;
+  TestMachine m_;
 };
 
 TEST_F(OpenFailure, MissingFileShowsCode2UntilTheUserAnswersN) {
   m_.keys.push({'x', 13, 'Y', 'y', 'n'});
   DriveTable table(m_.console);
   EXPECT_THROW(table.open("FMT_1", 12), EndProgram);
-  const auto& rows = m_.watching.rows();
-  ASSERT_EQ(rows.size(), 5u);
-  for (const auto& row : rows) EXPECT_EQ(row, prompt_row(2));
+  const auto& screens = m_.watching.screens();
+  ASSERT_EQ(screens.size(), 5u);
+  for (const auto& screen : screens) EXPECT_EQ(screen.row_text(0), prompt_row(2));
   // N leaves the screen as it was.
   EXPECT_EQ(m_.video.row_text(0), prompt_row(2));
   EXPECT_FALSE(std::filesystem::exists("DRIVES.DBF"));
@@ -294,7 +262,7 @@ TEST_F(OpenFailure, YesRetriesAndClearsTheRowOnceTheFileIsThere) {
   m_.video.at(1, 0).ch = 'k';  // a row the prompt must not touch
   DriveTable table(m_.console);
   table.open("FMT_1", 12);
-  ASSERT_EQ(m_.watching.rows().size(), 1u);
+  ASSERT_EQ(m_.watching.screens().size(), 1u);
   EXPECT_EQ(m_.video.row_text(0), std::string(80, ' '));
   for (int col = 0; col < kScreenCols; ++col) EXPECT_EQ(m_.video.at(0, col).attr, 0x07) << col;
   EXPECT_EQ(m_.video.at(1, 0).ch, 'k');
@@ -399,8 +367,8 @@ TEST_P(BrokenTable, ShowsTheOpenFailureAndWritesNothing) {
   m_.keys.push({'Y', 'N'});
   DriveTable table(m_.console);
   EXPECT_THROW(table.open("FMT_1", 12), EndProgram);
-  ASSERT_EQ(m_.watching.rows().size(), 2u) << "Y did not try again";
-  EXPECT_EQ(m_.watching.rows()[1], prompt_row(GetParam().code));
+  ASSERT_EQ(m_.watching.screens().size(), 2u) << "Y did not try again";
+  EXPECT_EQ(m_.watching.screens()[1].row_text(0), prompt_row(GetParam().code));
   EXPECT_FALSE(table.find_row(""));
   EXPECT_FALSE(table.set_number(1));
   table.close();
