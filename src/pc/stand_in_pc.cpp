@@ -1,6 +1,7 @@
 #include "pc/stand_in_pc.h"
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 namespace qox {
@@ -27,6 +28,10 @@ StandInPc::StandInPc(const MachineConfig& config, VideoMemory& video, Clock& clo
 StandInPc::StandInPc(const MachineConfig& config, VideoMemory& video, Clock& clock,
                      Display* display, FileOps& file_ops)
     : video_(video), clock_(clock), display_(display), track_time_ms_(config.track_time_ms) {
+  // An image that outgrows the host's file-size limit would otherwise end
+  // the program by signal; ignored, the write fails with EFBIG and the drive
+  // reports it like any failed write.
+  std::signal(SIGXFSZ, SIG_IGN);
   for (const DriveSpec& spec : config.drives) {
     if (spec.bios_number < 0 || spec.bios_number >= kDriveNumbers) continue;
     Slot& s = slots_[spec.bios_number];

@@ -330,11 +330,13 @@ TEST_F(StandInPcTest, ImageOnAFullDeviceFails20h) {
 }
 
 TEST_F(StandInPcTest, FileSizeLimitFails20h) {
-  // A real "file too large": the limit and the ignored signal stay in a child.
+  // A real "file too large", which the PC must not let end the program by
+  // signal. The limit stays in a child.
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
+    signal(SIGXFSZ, SIG_DFL);
+    pc_ = make_pc();
     const rlimit limit{k360K.bytes / 2, k360K.bytes / 2};
     setrlimit(RLIMIT_FSIZE, &limit);
     const DiskStatus status = format_all(kDrive1_2M, k360K);
@@ -342,7 +344,7 @@ TEST_F(StandInPcTest, FileSizeLimitFails20h) {
   }
   int raw = 0;
   ASSERT_EQ(waitpid(child, &raw, 0), child);
-  ASSERT_TRUE(WIFEXITED(raw));
+  ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
   EXPECT_EQ(WEXITSTATUS(raw), 0x20);
 }
 
