@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,7 +12,6 @@
 
 #include "config/dbf_fixture.h"
 #include "config/table_codes.h"
-#include "config/table_file.h"
 #include "config/watching_keyboard.h"
 #include "support/fake_clock.h"
 #include "support/scripted_keyboard.h"
@@ -115,12 +115,22 @@ constexpr std::size_t kWideHeaderLength = 32 + 4 * 32 + 1;
 constexpr std::size_t kWideRecordLength = 1 + 6 + 3 + 1 + 5;
 constexpr std::size_t kWideNumberOffset = kWideHeaderLength + kWideRecordLength + 1 + 6;
 
+// Today as the header's three date bytes: years since 1900, month, day.
+Bytes local_date() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {static_cast<std::uint8_t>(local.tm_year), static_cast<std::uint8_t>(local.tm_mon + 1),
+          static_cast<std::uint8_t>(local.tm_mday)};
+}
+
 TEST(DriveTable, SetNumberChangesOnlyTheNumberAndTheDate) {
   TempDir dir;
   const auto path = dir / "DRIVES.DBF";
   const Bytes before = build_table(wide_table());
   write_file(path, before);
   TestMachine m;
+  const Bytes date_before = local_date();
   {
     DriveTable table(m.console, path);
     table.open("FMTCFG", 2);
@@ -129,13 +139,13 @@ TEST(DriveTable, SetNumberChangesOnlyTheNumberAndTheDate) {
     EXPECT_EQ(table.read_row().number, 7);
     table.close();
   }
+  const Bytes date_after = local_date();
   const Bytes after = read_file(path);
   ASSERT_EQ(after.size(), before.size());
+  const Bytes date(after.begin() + 1, after.begin() + 4);
+  EXPECT_TRUE(date == date_before || date == date_after);
   Bytes expected = before;
-  const TableDate date = today();
-  expected[1] = date.years_since_1900;
-  expected[2] = date.month;
-  expected[3] = date.day;
+  std::copy(date.begin(), date.end(), expected.begin() + 1);
   expected[kWideNumberOffset] = ' ';
   expected[kWideNumberOffset + 1] = ' ';
   expected[kWideNumberOffset + 2] = '7';
