@@ -15,7 +15,6 @@ namespace qox::dbf {
 // File header, byte offsets.
 inline constexpr std::size_t kFileHeaderSize = 32;
 inline constexpr std::size_t kDateOffset = 1;          // years since 1900, month, day
-inline constexpr std::size_t kDateSize = 3;
 inline constexpr std::size_t kRecordCountOffset = 4;   // 32-bit little endian
 inline constexpr std::size_t kHeaderLengthOffset = 8;  // 16-bit little endian
 inline constexpr std::size_t kRecordLengthOffset = 10; // 16-bit little endian

@@ -195,7 +195,7 @@ void DriveTable::open(std::string_view proc, int line) {
     if (code == 0) return;
     close();
     const std::string text = "Proc " + std::string(proc) + " line " + std::to_string(line) +
-                       ", open error " + file_.string() + " (" + std::to_string(code) + ")";
+                             ", open error " + file_.string() + " (" + std::to_string(code) + ")";
     console_.SCROLL(0, 0, 0, kScreenCols - 1, 0);
     console_.put_text(0, 0, text);
     console_.put_text(0, kRetryColumn, kRetryText);
