@@ -2,6 +2,8 @@
 // File calls that go to the OS but for the failures a test asks for, and
 // that count the calls which make up the cost of a format.
 
+#include <fcntl.h>
+
 #include <cerrno>
 
 #include "pc/file_ops.h"
@@ -17,6 +19,9 @@ class FaultyFileOps : public FileOps {
   bool short_pwrite = false;
   int ftruncate_errno = 0;
   int fdatasync_errno = 0;
+  // When set, every open for writing fails with it (EROFS: a read-only file
+  // system).
+  int open_for_writing_errno = 0;
 
   int opens = 0;
   int pwrites = 0;
@@ -24,6 +29,8 @@ class FaultyFileOps : public FileOps {
 
   int open(const char* path, int flags, mode_t mode) override {
     ++opens;
+    if (open_for_writing_errno && (flags & O_ACCMODE) != O_RDONLY)
+      return fail(open_for_writing_errno);
     return FileOps::open(path, flags, mode);
   }
   ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {

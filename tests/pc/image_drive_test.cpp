@@ -219,6 +219,21 @@ TEST_F(StandInPcTest, ImageWithoutWriteBitsIsWriteProtected) {
   EXPECT_EQ(fs::file_size(image(kDrive1_2M)), 0u);
 }
 
+TEST_F(StandInPcTest, ImageOnReadOnlyFileSystemIsWriteProtected) {
+  const Bytes original = patterned(k720K.bytes);
+  write_file(image(kDrive720K), original);
+  ops_.open_for_writing_errno = EROFS;
+  Sector sector{};
+  expect_done(read(kDrive720K, 0, 0, 1, sector));
+  EXPECT_TRUE(std::equal(sector.begin(), sector.end(), original.begin()));
+  expect_failure(write(kDrive720K, 0, 0, 1, sector), 0x03);
+  expect_failure(format(kDrive720K, k720K, 0, 0), 0x03);
+  // A blank diskette there cannot be created: protected too.
+  expect_failure(format(kDrive1_44M, k1_44M, 0, 0), 0x03);
+  EXPECT_FALSE(fs::exists(image(kDrive1_44M)));
+  EXPECT_EQ(read_file(image(kDrive720K)), original);
+}
+
 TEST_F(StandInPcTest, ProtectionAndDiskettesAreSeenAfreshAtEveryCall) {
   write_file(image(kDrive1_44M), patterned(k1_44M.bytes));
   Sector sector{};
