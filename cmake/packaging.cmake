@@ -7,6 +7,9 @@ include(GNUInstallDirs)
 
 if(TARGET qoxfmt)
   install(TARGETS qoxfmt RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # As Debian links its own programs: relocations resolved at start-up, so
+  # that they can be made read-only.
+  target_link_options(qoxfmt PRIVATE LINKER:-z,relro LINKER:-z,now)
 endif()
 
 # The page carries the version, so it is filled in from PROJECT_VERSION.

@@ -113,7 +113,10 @@ TEST_F(InstalledTree, FormatsA144MImageInTheCurrentFolder) {
   fs::copy_file(installed("share/qoxfmt/DRIVES.DBF"), work / "DRIVES.DBF");
   fs::permissions(work / "DRIVES.DBF", fs::perms::owner_write, fs::perm_options::add);
 
-  TmuxSession session(q(installed("bin/qoxfmt")), work.path());
+  // tmux does not always keep a dead pane's exit status, so a shell writes it
+  // down (beside the images, in the folder the program runs in).
+  TmuxSession session("sh -c " + shell_quote(q(installed("bin/qoxfmt")) + "; echo $? >exit-status"),
+                      work.path());
   ASSERT_TRUE(session.wait_for("SELECT DRIVE TO FORMAT")) << session.capture();
   session.send_keys("A", true);
   ASSERT_TRUE(session.wait_for("SELECT DRIVE SIZE ")) << session.capture();
@@ -125,7 +128,7 @@ TEST_F(InstalledTree, FormatsA144MImageInTheCurrentFolder) {
   ASSERT_TRUE(session.wait_for("SELECT DRIVE TO FORMAT")) << session.capture();
   session.send_keys("Escape");
   ASSERT_TRUE(session.wait_exit()) << session.capture();
-  EXPECT_EQ(session.tmux("display-message -p -t main '#{pane_dead_status}'"), "0\n");
+  EXPECT_EQ(read_file(work / "exit-status"), "0\n");
 
   ASSERT_TRUE(fs::exists(work / "fd0.img"));
   EXPECT_EQ(fs::file_size(work / "fd0.img"), 1474560u);
