@@ -54,7 +54,8 @@ using Sector = std::array<std::uint8_t, kSectorSize>;
 
 struct RecordedCall {
   DiskCall kind = DiskCall::kReset;
-  // The drive the call named; for kIsDriveRemovable the DOS drive number.
+  // The drive the call named; for kIsDriveRemovable the DOS drive number;
+  // 0 for the calls that name none (table, video, clock).
   std::uint8_t drive = 0;
   std::uint8_t cylinder = 0;
   std::uint8_t head = 0;
