@@ -11,16 +11,18 @@ std::string title_edge(char left, char right) {
   line += right;
   return line;
 }
-}  // namespace
 
-std::string title_top() { return title_edge(kBoxTopLeft, kBoxTopRight); }
-std::string title_bottom() { return title_edge(kBoxBottomLeft, kBoxBottomRight); }
-
-std::string title_middle(std::string_view text, int left_pad) {
-  std::string inner(static_cast<std::size_t>(left_pad), ' ');
+std::string title_middle(std::string_view text, std::size_t left_pad) {
+  std::string inner(left_pad, ' ');
   inner += text;
   inner.resize(kTitleInner, ' ');
   return kBoxVertical + inner + kBoxVertical;
 }
+}  // namespace
+
+std::string title_top() { return title_edge(kBoxTopLeft, kBoxTopRight); }
+std::string title_bottom() { return title_edge(kBoxBottomLeft, kBoxBottomRight); }
+std::string main_title_middle() { return title_middle("DISK FORMATING UTILITY", 19); }
+std::string dialogue_title_middle() { return title_middle("DISK FORMATING UTILITY  SINGLE DRIVE", 11); }
 
 }  // namespace qox

@@ -24,8 +24,9 @@ inline constexpr char kBoxBottomRight = '\xBC';  // ╝
 // "╔" 59 × "═" "╗" and "╚" 59 × "═" "╝".
 std::string title_top();
 std::string title_bottom();
-// "║" left_pad spaces, text, spaces up to 59 inner columns, "║".
-std::string title_middle(std::string_view text, int left_pad);
+// The middle lines: "║", the title centred in 59 columns, "║".
+std::string main_title_middle();      // DISK FORMATING UTILITY
+std::string dialogue_title_middle();  // DISK FORMATING UTILITY  SINGLE DRIVE
 
 inline constexpr std::string_view kLine1Warning = "WARNING  WARNING  WARNING";
 inline constexpr std::string_view kLine7PressKey = " PRESS ANY KEY TO CONT.";

@@ -30,7 +30,7 @@ void Formatter::FMT_2() {
 
 Formatter::Diskette Formatter::diskette_pass() {
   // The background is not repainted: the title goes over what stands.
-  draw_title(title_middle("DISK FORMATING UTILITY  SINGLE DRIVE", 11));
+  draw_title(dialogue_title_middle());
   BOXASK(console_, {"W+/B+", "PUT DISK IN DRIVE: " + state_.MDRIVE, "  ",
                     " AND PRESS ANY KEY TO CONT.", "ESC = QUIT"});
   if (console_.LASTKEY() == kEsc) return Diskette::kReturn;

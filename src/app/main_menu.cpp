@@ -54,7 +54,7 @@ void Formatter::draw_title(const std::string& middle) {
 
 Formatter::Pass Formatter::main_pass() {
   console_.SCREEN();
-  draw_title(title_middle("DISK FORMATING UTILITY", 19));
+  draw_title(main_title_middle());
   state_.MDRIVE = BOXASK(console_, {"W+/B+", "SELECT DRIVE TO FORMAT", "      ", "SELECT DRIVE AS",
                                     "A,B,C,D,..... OR O ", "", "1) = CONFIGURE DRIVES", "   ",
                                     "ESC = QUIT"});
