@@ -65,8 +65,11 @@ void TmuxSession::resize(int width, int height) {
 }
 
 bool TmuxSession::alive() {
-  return tmux("display-message -p -t " + target_ + " '#{pane_dead}'").find('1') ==
-         std::string::npos;
+  // Anything but a plain "0" (a dead pane's "1", or an error because the
+  // server is gone) means the program no longer runs.
+  std::string dead = tmux("display-message -p -t " + target_ + " '#{pane_dead}'");
+  while (!dead.empty() && (dead.back() == '\n' || dead.back() == ' ')) dead.pop_back();
+  return dead == "0";
 }
 
 bool TmuxSession::wait_exit(std::chrono::milliseconds timeout) {
