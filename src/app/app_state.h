@@ -10,11 +10,11 @@ namespace qox {
 
 struct AppState {
   // Main menu loop.
-  std::string MDRIVE;       // key typed at the drive menu, upper-cased
-  std::string MDRLT = " ";  // DRIVE_L of the drive-table row found
-  int DRTYPE = 0;           // DRIVE_N of that row: the BIOS drive number
-  std::string MODE;         // key typed at the size menu, upper-cased
-  int STATUS = 0;           // DRIVECHK of DRTYPE for the current pass
+  std::string MDRIVE;               // key typed at the drive menu, upper-cased
+  std::string MDRLT = " ";          // DRIVE_L of the drive-table row found
+  int DRTYPE = 0;                   // DRIVE_N of that row: the BIOS drive number
+  std::string MODE;                 // key typed at the size menu, upper-cased
+  int STATUS = 0;                   // DRIVECHK of DRTYPE for the current pass
   std::array<std::string, 5> SIZE;  // the size menu lines
   // Message lines, filled just before a box is shown.
   std::string LINE1;

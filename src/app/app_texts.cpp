@@ -23,6 +23,8 @@ std::string title_middle(std::string_view text, std::size_t left_pad) {
 std::string title_top() { return title_edge(kBoxTopLeft, kBoxTopRight); }
 std::string title_bottom() { return title_edge(kBoxBottomLeft, kBoxBottomRight); }
 std::string main_title_middle() { return title_middle("DISK FORMATING UTILITY", 19); }
-std::string dialogue_title_middle() { return title_middle("DISK FORMATING UTILITY  SINGLE DRIVE", 11); }
+std::string dialogue_title_middle() {
+  return title_middle("DISK FORMATING UTILITY  SINGLE DRIVE", 11);
+}
 
 }  // namespace qox

@@ -57,8 +57,8 @@ Formatter::Diskette Formatter::probe_refused() {
 }
 
 Formatter::Diskette Formatter::already_formatted_menu() {
-  state_.CHOICE = BOXASK(console_, {"W+/r+", std::string(kFMTMSG[0]), "", std::string(kFMTMSG[1]), "",
-                                    std::string(kFMTMSG[2]), std::string(kFMTMSG[3]),
+  state_.CHOICE = BOXASK(console_, {"W+/r+", std::string(kFMTMSG[0]), "", std::string(kFMTMSG[1]),
+                                    "", std::string(kFMTMSG[2]), std::string(kFMTMSG[3]),
                                     std::string(kFMTMSG[4]), "", std::string(kFMTMSG[5])});
   resolve_size();
   if (state_.CHOICE == "1") return quick_format();

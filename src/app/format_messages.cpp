@@ -51,8 +51,8 @@ const std::vector<TableRow>& full_format_table() {
 
 const FailureBox* table_box(std::int16_t code) {
   const auto& table = full_format_table();
-  const auto row =
-      std::find_if(table.begin(), table.end(), [code](const TableRow& r) { return r.code == code; });
+  const auto row = std::find_if(table.begin(), table.end(),
+                                [code](const TableRow& r) { return r.code == code; });
   return row == table.end() ? nullptr : &row->box;
 }
 

@@ -46,18 +46,20 @@ void Formatter::FMT_1() {
 }
 
 void Formatter::draw_title(const std::string& middle) {
-  ATINSAY(console_, {double(kTitleTopRow), double(kTitleColumn), std::string(kTitleColor), title_top()});
-  ATINSAY(console_, {double(kTitleTopRow + 1), double(kTitleColumn), std::string(kTitleColor), middle});
   ATINSAY(console_,
-          {double(kTitleTopRow + 2), double(kTitleColumn), std::string(kTitleColor), title_bottom()});
+          {double(kTitleTopRow), double(kTitleColumn), std::string(kTitleColor), title_top()});
+  ATINSAY(console_,
+          {double(kTitleTopRow + 1), double(kTitleColumn), std::string(kTitleColor), middle});
+  ATINSAY(console_, {double(kTitleTopRow + 2), double(kTitleColumn), std::string(kTitleColor),
+                     title_bottom()});
 }
 
 Formatter::Pass Formatter::main_pass() {
   console_.SCREEN();
   draw_title(main_title_middle());
-  state_.MDRIVE = BOXASK(console_, {"W+/B+", "SELECT DRIVE TO FORMAT", "      ", "SELECT DRIVE AS",
-                                    "A,B,C,D,..... OR O ", "", "1) = CONFIGURE DRIVES", "   ",
-                                    "ESC = QUIT"});
+  state_.MDRIVE =
+      BOXASK(console_, {"W+/B+", "SELECT DRIVE TO FORMAT", "      ", "SELECT DRIVE AS",
+                        "A,B,C,D,..... OR O ", "", "1) = CONFIGURE DRIVES", "   ", "ESC = QUIT"});
   if (console_.LASTKEY() == kEsc) {
     console_.clear_screen();
     return Pass::kEnd;

@@ -29,9 +29,9 @@ std::string text_at(const VideoMemory& picture, int row, int col, std::size_t le
   const int top = 11 - (lines + 1) / 2;
   const int left = (kScreenCols - width) / 2;
   if (picture.at(top, left).ch != kFrameTopLeft || picture.at(top, left).attr != box.attr)
-    return ::testing::AssertionFailure() << "no box frame at row " << top << ", column " << left
-                                         << "; the picture:\n"
-                                         << picture_text(picture);
+    return ::testing::AssertionFailure()
+           << "no box frame at row " << top << ", column " << left << "; the picture:\n"
+           << picture_text(picture);
   for (int i = 0; i < lines; ++i) {
     const std::string& line = box.lines[static_cast<std::size_t>(i)];
     const int row = top + 2 + i;
@@ -77,8 +77,8 @@ void WatchingDisk::write_char_and_attribute(std::uint8_t ch, std::uint8_t attr,
 FixtureTable test_drive_table() {
   FixtureTable table;
   table.fields = drive_fields();
-  table.rows = {{{"A", "0"}},  {{"B", "1"}},  {{"C", "2"}},  {{"A", "5"}},
-                {{"E", ""}},   {{"F", "15"}}, {{"G", "27"}}, {{"H", "3"}}};
+  table.rows = {{{"A", "0"}}, {{"B", "1"}},  {{"C", "2"}},  {{"A", "5"}},
+                {{"E", ""}},  {{"F", "15"}}, {{"G", "27"}}, {{"H", "3"}}};
   return table;
 }
 

@@ -34,8 +34,9 @@ TEST(Formatter, TitlesOfTheDriveMenuAndTheDialogue) {
   ASSERT_EQ(h.sights().size(), 4u);
   const std::string main_middle =
       '\xBA' + std::string(19, ' ') + "DISK FORMATING UTILITY" + std::string(18, ' ') + '\xBA';
-  const std::string dialogue_middle =
-      '\xBA' + std::string(11, ' ') + "DISK FORMATING UTILITY  SINGLE DRIVE" + std::string(12, ' ') + '\xBA';
+  const std::string dialogue_middle = '\xBA' + std::string(11, ' ') +
+                                      "DISK FORMATING UTILITY  SINGLE DRIVE" +
+                                      std::string(12, ' ') + '\xBA';
   expect_title(h.sights()[0].picture, main_middle);
   expect_title(h.sights()[2].picture, dialogue_middle);
   // The dialogue does not repaint: below its title the picture of the
@@ -65,9 +66,11 @@ TEST(Formatter, TimedBoxesWaitTheirSecondsWithoutAKey) {
       {"unsupported drive", {'P'}, [](AppHarness&) {}, 500},
       {"hard drive", {'C'}, [](AppHarness&) {}, 1000},
       {"drive number out of range", {'G'}, [](AppHarness&) {}, 1000},
-      {"full format failure", {'A', '4', ' '},
+      {"full format failure",
+       {'A', '4', ' '},
        [](AppHarness& h) {
-         h.disk.script(DiskCall::kFormatTrack, 1, FakeDisk::kEveryLaterCall, FakeDisk::failure(0x40));
+         h.disk.script(DiskCall::kFormatTrack, 1, FakeDisk::kEveryLaterCall,
+                       FakeDisk::failure(0x40));
        },
        1000},
   };
@@ -94,7 +97,8 @@ TEST(Formatter, InvalidDriveBoxStaysWhileTheKeyIsEchoed) {
   h.run();
   const VideoMemory& box = h.sights()[1].picture;
   // The standing box (rows 9 to 16), then the cursor on the next line.
-  EXPECT_TRUE(shows_box(box, Box{kRed, {"INVALID DISK DRIVE ", "", " PRESS ANY KEY TO CONT.", ""}}));
+  EXPECT_TRUE(
+      shows_box(box, Box{kRed, {"INVALID DISK DRIVE ", "", " PRESS ANY KEY TO CONT.", ""}}));
   const int row = h.sights()[1].picture.cursor_row();
   EXPECT_EQ(h.sights()[1].picture.cursor_col(), 0);
   // The echoed key is on the screen of the next pass no more: the next pass
@@ -123,7 +127,8 @@ TEST(Formatter, NumberEditedInTheEditorIsUsedNext) {
   // Drive menu, editor's question, two keys in the number field, the
   // another-drive question, drive menu, then the probe's answer.
   ASSERT_EQ(h.sights().size(), 8u);
-  EXPECT_TRUE(shows_box(h.sights()[6].picture, Box{kRed, {"INVALID DISK DRIVE ", "", " PRESS ANY KEY TO CONT.", ""}}));
+  EXPECT_TRUE(shows_box(h.sights()[6].picture,
+                        Box{kRed, {"INVALID DISK DRIVE ", "", " PRESS ANY KEY TO CONT.", ""}}));
 }
 
 TEST(Formatter, MissingTableAsksToRetryAndNEnds) {
@@ -134,7 +139,8 @@ TEST(Formatter, MissingTableAsksToRetryAndNEnds) {
   const std::string row0 = h.sights()[1].picture.row_text(0);
   EXPECT_EQ(row0.rfind("Proc FMT_1 line ", 0), 0u) << row0;
   // The table's path is long here; the line's end is under the question.
-  EXPECT_NE(row0.find(", open error " + (h.dir / "DRIVES.DBF").string().substr(0, 20)), std::string::npos)
+  EXPECT_NE(row0.find(", open error " + (h.dir / "DRIVES.DBF").string().substr(0, 20)),
+            std::string::npos)
       << row0;
   EXPECT_EQ(row0.substr(65, 12), "Retry? (Y/N)");
   // N ends at once: the screen stays as it is, no drive is asked about.
@@ -167,8 +173,7 @@ TEST(FormatMessages, CodesNoDiskCanProduceFromTheDialogue) {
   EXPECT_FALSE(full_format_failure(0));
   // The quick format names only its own two failures.
   EXPECT_EQ(quick_format_failure(-6)->lines, cases[2].lines);
-  for (std::int16_t code : {0, -1, -2, -3, -10})
-    EXPECT_FALSE(quick_format_failure(code)) << code;
+  for (std::int16_t code : {0, -1, -2, -3, -10}) EXPECT_FALSE(quick_format_failure(code)) << code;
 }
 
 }  // namespace

@@ -52,10 +52,10 @@ std::string read_bytes(const fs::path& path, std::size_t offset, std::size_t cou
 
 // A diskette image made by the system's own mkfs, with one file on it.
 void make_formatted_image(const fs::path& image, int kilobytes) {
-  ASSERT_EQ(run_command("mkfs.fat -C " + shell_quote(image.string()) + " " +
-                        std::to_string(kilobytes))
-                .status,
-            0);
+  ASSERT_EQ(
+      run_command("mkfs.fat -C " + shell_quote(image.string()) + " " + std::to_string(kilobytes))
+          .status,
+      0);
   const fs::path note = image.parent_path() / "note.txt";
   std::ofstream(note) << "kept?\n";
   ASSERT_EQ(run_command("mcopy -i " + shell_quote(image.string()) + " " +
@@ -71,7 +71,9 @@ std::string mdir(const fs::path& image) {
 
 class EndToEnd : public ::testing::Test {
  protected:
-  void SetUp() override { fs::copy_file(fs::path(QOX_DATA_DIR) / "DRIVES.DBF", dir_ / "DRIVES.DBF"); }
+  void SetUp() override {
+    fs::copy_file(fs::path(QOX_DATA_DIR) / "DRIVES.DBF", dir_ / "DRIVES.DBF");
+  }
 
   TmuxSession& start(const std::string& options = "") {
     session_ = std::make_unique<TmuxSession>(qoxfmt_command(options), dir_.path());
@@ -79,7 +81,8 @@ class EndToEnd : public ::testing::Test {
   }
 
   // Waits for text on the pane; on failure the test shows the pane.
-  ::testing::AssertionResult shows(const std::string& text, std::chrono::milliseconds timeout = 10s) {
+  ::testing::AssertionResult shows(const std::string& text,
+                                   std::chrono::milliseconds timeout = 10s) {
     if (session_->wait_for(text, timeout)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "\"" << text << "\" not shown; the pane:\n"
                                          << session_->capture();
@@ -143,10 +146,10 @@ TEST_F(EndToEnd, FullFormatOfEachDriveGivesAnEmptyFat12Image) {
 TEST_F(EndToEnd, AlreadyFormattedDisketteOffersQuickAndFullFormat) {
   struct Case {
     const char* name;
-    const char* key;      // typed at the already-formatted menu
-    const char* next;     // what the dialogue shows next
-    bool file_kept;       // NOTE.TXT still on the image
-    const char* oem;      // OEM name afterwards: only a full format writes ours
+    const char* key;   // typed at the already-formatted menu
+    const char* next;  // what the dialogue shows next
+    bool file_kept;    // NOTE.TXT still on the image
+    const char* oem;   // OEM name afterwards: only a full format writes ours
   };
   const Case cases[] = {
       {"quick", "1", kAnotherDisk, false, "mkfs.fat"},
@@ -176,7 +179,8 @@ TEST_F(EndToEnd, AlreadyFormattedDisketteOffersQuickAndFullFormat) {
 
 TEST_F(EndToEnd, WriteProtectedDisketteAsksForTheDisketteAgain) {
   std::ofstream(dir_ / "fd0.img").close();
-  fs::permissions(dir_ / "fd0.img", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir_ / "fd0.img",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   start();
   ask_format("A", "4");
   ASSERT_TRUE(shows("WRITE PROTECT ERROR"));
@@ -273,18 +277,27 @@ std::vector<int> foreground_colours(const std::string& row) {
       if (end == std::string::npos) break;
       std::vector<int> params;
       std::stringstream list(row.substr(i + 2, end - i - 2));
-      for (std::string p; std::getline(list, p, ';');) params.push_back(p.empty() ? 0 : std::stoi(p));
+      for (std::string p; std::getline(list, p, ';');)
+        params.push_back(p.empty() ? 0 : std::stoi(p));
       if (params.empty()) params.push_back(0);
       for (std::size_t k = 0; k < params.size(); ++k) {
         const int p = params[k];
-        if (p == 0) fg = -1, bold = false;
-        else if (p == 1) bold = true;
-        else if (p == 22) bold = false;
-        else if (p >= 30 && p <= 37) fg = p - 30;
-        else if (p == 39) fg = -1;
-        else if (p >= 90 && p <= 97) fg = p - 90 + 8;
-        else if (p == 38 && k + 2 < params.size() && params[k + 1] == 5) fg = params[k + 2], k += 2;
-        else if ((p == 48) && k + 2 < params.size() && params[k + 1] == 5) k += 2;
+        if (p == 0)
+          fg = -1, bold = false;
+        else if (p == 1)
+          bold = true;
+        else if (p == 22)
+          bold = false;
+        else if (p >= 30 && p <= 37)
+          fg = p - 30;
+        else if (p == 39)
+          fg = -1;
+        else if (p >= 90 && p <= 97)
+          fg = p - 90 + 8;
+        else if (p == 38 && k + 2 < params.size() && params[k + 1] == 5)
+          fg = params[k + 2], k += 2;
+        else if ((p == 48) && k + 2 < params.size() && params[k + 1] == 5)
+          k += 2;
       }
       i = end + 1;
       continue;
@@ -339,7 +352,8 @@ TEST_F(EndToEnd, ProgressBarFillsOnRows20And21AndIsWipedAfterwards) {
 }
 
 TEST_F(EndToEnd, EscAtTheDriveMenuEndsWithTheTerminalRestored) {
-  const std::string inner = "stty -g > before; " + qoxfmt_command() + "; echo $? > status; stty -g > after";
+  const std::string inner =
+      "stty -g > before; " + qoxfmt_command() + "; echo $? > status; stty -g > after";
   session_ = std::make_unique<TmuxSession>("sh -c " + shell_quote(inner), dir_.path());
   ASSERT_TRUE(shows(kDriveMenu));
   key("Escape");
@@ -361,8 +375,8 @@ TEST_F(EndToEnd, EscAtTheDriveMenuEndsWithTheTerminalRestored) {
 enum class Stream { kOut, kErr };
 CommandResult run_qoxfmt(const fs::path& folder, const std::string& options, Stream stream) {
   const std::string redirect = stream == Stream::kOut ? " 2>/dev/null" : " 2>&1 >/dev/null";
-  return run_command("{ cd " + shell_quote(folder.string()) + " && " + shell_quote(QOXFMT_PATH) + " " +
-                     options + " </dev/null" + redirect + "; }");
+  return run_command("{ cd " + shell_quote(folder.string()) + " && " + shell_quote(QOXFMT_PATH) +
+                     " " + options + " </dev/null" + redirect + "; }");
 }
 
 // The options belong to the stand-in PC; they are read before the terminal
