@@ -1,19 +1,23 @@
 // curses defines macros (timeout, clear, erase, move, refresh, ...) that
 // clash with our names and the standard library; its functions are enough.
+// <curses.h> and <termcap.h> stay in this file.
 #define NCURSES_NOMACROS
 #include "pc/terminal.h"
 
 #include <curses.h>
 #include <langinfo.h>
+#include <termcap.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 
@@ -110,27 +114,19 @@ void arm_restore_record(const termios& modes) {
 
 // ---- Checks before anything is touched ----------------------------------
 
-// Loads the terminal's description against /dev/null, so that a terminal
-// that cannot be used is found out without any output or mode change on the
-// real one. Empty when it can be used, else the reason.
+// Looks the terminal type up without any output or mode change, so that a
+// terminal that cannot be used is found out before it is touched. (A
+// trial newterm would change the modes, and leaks when it fails.) Empty
+// when it can be used, else the reason.
 std::string check_terminal_type() {
   const char* type = std::getenv("TERM");
   if (type == nullptr || *type == '\0') return "TERM is not set";
-  FILE* out = std::fopen("/dev/null", "w");
-  FILE* in = std::fopen("/dev/null", "r");
-  std::string reason;
-  SCREEN* trial = (out && in) ? newterm(type, out, in) : nullptr;
-  if (trial == nullptr) {
-    reason = std::string("unknown terminal type '") + type + "'";
-  } else {
-    const char* cup = tigetstr("cup");
-    if (cup == nullptr || cup == reinterpret_cast<char*>(-1))
-      reason = std::string("terminal type '") + type + "' cannot place the cursor";
-    delscreen(trial);
-  }
-  if (out) std::fclose(out);
-  if (in) std::fclose(in);
-  return reason;
+  if (tgetent(nullptr, type) != 1) return std::string("unknown terminal type '") + type + "'";
+  std::array<char, 2048> area{};
+  char* next = area.data();
+  if (tgetstr(const_cast<char*>("cm"), &next) == nullptr)
+    return std::string("terminal type '") + type + "' cannot place the cursor";
+  return {};
 }
 
 std::string check_standard_streams() {
