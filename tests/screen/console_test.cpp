@@ -177,6 +177,10 @@ TEST_F(ConsoleTest, InkeyReturnsAKeyThatComesInTime) {
 
 TEST_F(ConsoleTest, InkeyTimeOutAcrossMidnightEndsOnTime) {
   clock.set_time_of_day(kHundredthsPerDay - 200);  // two seconds before midnight
+  // A key ten minutes on: a wait that missed its end would return it instead
+  // of hanging the test.
+  keys.idle(600'000);
+  keys.push('Z');
   EXPECT_EQ(console.INKEY(5), 0);
   EXPECT_EQ(clock.time_of_day(), 300);
   EXPECT_EQ(console.INKEY(0.5), 0);

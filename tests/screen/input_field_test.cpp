@@ -1,28 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "console_fixture.h"
+#include "watched_keyboard.h"
 
 namespace qox::test {
 namespace {
-
-// Hands out the scripted keys and keeps the picture the field showed at
-// each wait, so the field's look between keys can be checked.
-class WatchedKeyboard : public Keyboard {
- public:
-  WatchedKeyboard(Keyboard& keys, const VideoMemory& video) : keys_(keys), video_(video) {}
-  std::optional<int> read_key(int wait_ms) override {
-    seen.push_back(video_);
-    return keys_.read_key(wait_ms);
-  }
-  std::vector<VideoMemory> seen;
-
- private:
-  Keyboard& keys_;
-  const VideoMemory& video_;
-};
 
 constexpr int kRow = 13;
 constexpr int kCol = 38;
