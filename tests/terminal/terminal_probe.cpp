@@ -3,12 +3,16 @@
 // codes it reads echoed on row 20 ("KEY 3: -1" for the third key, F2).
 // It ends on 'q'. 'c' shows the cursor at row 7, column 30, 'h' hides it
 // again (row 25), 't' makes the next wait a wait of 300 ms ("KEY n: none"
-// when it passes without a key), '!' aborts. Row 24 shows "PID <pid>".
+// when it passes without a key), 'p' writes "PRESENTED" on row 22, presents
+// and sleeps for 3 seconds without reading keys, '!' aborts. Row 24 shows "PID <pid>".
 //
 // With the argument "codes" the 256 codes stand in rows 1-8 instead of the
 // box, code n at row 1 + n / 32, column 2 * (n % 32), in 07h.
 
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +96,11 @@ int main(int argc, char** argv) {
     if (*key == 'h') video.set_cursor(25, 0);
     if (*key == 't') wait_ms = 300;
     if (*key == '!') std::abort();
+    if (*key == 'p') {
+      put(video, 22, 2, "PRESENTED", 0x0F);
+      terminal.present();
+      std::this_thread::sleep_for(std::chrono::seconds(3));
+    }
   }
   return 0;
 }

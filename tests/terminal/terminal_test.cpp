@@ -110,6 +110,15 @@ TEST(TerminalPicture, CursorOffTheScreenIsHiddenElseAtItsCell) {
   EXPECT_EQ(run.pane_flag("cursor_flag"), "0");
 }
 
+TEST(TerminalPicture, PresentShowsChangesWithoutWaitingForAKey) {
+  ProbeRun run;
+  ASSERT_TRUE(run.started());
+  run.tmux().send_keys("p", true);
+  // The probe presents, then reads no key for 3 seconds.
+  EXPECT_TRUE(run.tmux().wait_for("PRESENTED", 2s));
+  EXPECT_TRUE(run.tmux().wait_for("KEY 1: 112 ", 100ms));
+}
+
 // How one terminal type shows the box (1Fh) and the background (0Fh).
 struct ColourCase {
   const char* term;
