@@ -363,6 +363,7 @@ std::optional<int> Terminal::translate(int status, unsigned key) const {
     case '\n': return 13;
     case 0x7F:
     case 0x08: return 8;  // Backspace sends DEL on most terminals
+    case 0x00: return std::nullopt;  // Ctrl-Space: 0 would read as "no key"
     default: break;
   }
   if (key < 0x80) return static_cast<int>(key);  // characters and Ctrl combinations
