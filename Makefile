@@ -56,6 +56,7 @@ fuzz: deps
 	  echo "== $$f ($(FUZZ_SECONDS) s)"; \
 	  build/fuzz/fuzz/$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    -artifact_prefix=build/fuzz/crashes/$$f/ build/fuzz/corpus/$$f fuzz/seeds/$$f \
+	    tests/faults/fuzz_inputs/$$f \
 	    2>build/fuzz/$$f.log || { tail -40 build/fuzz/$$f.log; exit 1; }; \
 	  grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|Done)' build/fuzz/$$f.log || true; \
 	done

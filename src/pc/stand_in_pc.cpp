@@ -21,13 +21,21 @@ constexpr std::uint8_t kFixedDisk = 3;
 
 }  // namespace
 
+// Not a delegating constructor: that would bind file_ops to os_file_ops_
+// before the member exists, which UBSan's type check rejects.
 StandInPc::StandInPc(const MachineConfig& config, VideoMemory& video, Clock& clock,
                      Display* display)
-    : StandInPc(config, video, clock, display, os_file_ops_) {}
+    : video_(video), clock_(clock), display_(display), track_time_ms_(config.track_time_ms) {
+  add_drives(config, os_file_ops_);
+}
 
 StandInPc::StandInPc(const MachineConfig& config, VideoMemory& video, Clock& clock,
                      Display* display, FileOps& file_ops)
     : video_(video), clock_(clock), display_(display), track_time_ms_(config.track_time_ms) {
+  add_drives(config, file_ops);
+}
+
+void StandInPc::add_drives(const MachineConfig& config, FileOps& file_ops) {
   // An image that outgrows the host's file-size limit would otherwise end
   // the program by signal; ignored, the write fails with EFBIG and the drive
   // reports it like any failed write.

@@ -71,6 +71,8 @@ class StandInPc : public DiskServices {
     std::unique_ptr<ImageDrive> diskette;  // set for a diskette drive
   };
 
+  // Sets up the drives of config, their images reached through file_ops.
+  void add_drives(const MachineConfig& config, FileOps& file_ops);
   const Slot* slot(std::uint8_t drive) const;
   // The failure of a disk operation on a drive that has no diskette.
   DiskStatus not_a_diskette(std::uint8_t drive) const;
