@@ -1,7 +1,5 @@
 #include "config/dbf_fixture.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace qox::test {
@@ -77,17 +75,6 @@ FixtureTable delivered_drives_table() {
 
 void patch(Bytes& bytes, std::size_t offset, std::uint32_t value, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) bytes.at(offset + i) = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-void write_file(const std::filesystem::path& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
-Bytes read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace qox::test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"  // read_file, write_file
+
 namespace qox::test {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -49,8 +51,5 @@ inline constexpr std::size_t kFixtureRecordLength = 10;
 inline constexpr std::size_t kFixtureFirstDescriptor = 32;
 // Stores a little-endian number of size bytes at offset.
 void patch(Bytes& bytes, std::size_t offset, std::uint32_t value, std::size_t size);
-
-void write_file(const std::filesystem::path& path, const Bytes& bytes);
-Bytes read_file(const std::filesystem::path& path);
 
 }  // namespace qox::test

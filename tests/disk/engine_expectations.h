@@ -1,7 +1,8 @@
 #pragma once
 // What the disk engine is expected to do, written down independently of the
-// engine's own tables: sizes, system-area write orders, the boot sector
-// image, progress bar pictures. Shared by the disk engine's tests.
+// engine's own tables: system-area write orders (from the expected system
+// area of tests/support), progress bar pictures. Shared by the disk
+// engine's tests.
 
 #include <gtest/gtest.h>
 
@@ -11,30 +12,10 @@
 
 #include "disk/disk_engine.h"
 #include "pc/video_memory.h"
+#include "support/expected_system_area.h"
 #include "support/fake_disk.h"
 
 namespace qox::test {
-
-struct SizeFacts {
-  int size_type;
-  std::uint8_t sectors_per_track;
-  std::uint8_t highest_cylinder;
-  std::uint16_t media_word;
-  std::uint8_t media_descriptor;
-  std::uint16_t total_sectors;
-};
-
-inline void PrintTo(const SizeFacts& size, std::ostream* os) { *os << "size " << size.size_type; }
-
-// The four rows, as the media table gives them.
-inline constexpr SizeFacts kSizes[] = {
-    {1, 9, 39, 0x2709, 0xFD, 720},
-    {2, 9, 79, 0x4F09, 0xF9, 1440},
-    {3, 15, 79, 0x4F0F, 0xF9, 2400},
-    {4, 18, 79, 0x4F12, 0xF0, 2880},
-};
-
-enum class Content { kBoot, kFatHead, kZero };
 
 struct ExpectedWrite {
   std::uint8_t head;
@@ -52,11 +33,6 @@ std::vector<ExpectedWrite> expected_system_area(int size_type, bool with_boot);
 inline std::vector<ExpectedWrite> expected_quick_writes(int size_type) {
   return expected_system_area(size_type, false);
 }
-
-// The 512-byte boot sector a full format of the size writes.
-Sector expected_boot_sector(int size_type);
-// The first FAT sector of a copy: descriptor, FFh, FFh, zeros.
-Sector expected_fat_head(std::uint8_t media_descriptor);
 
 // The bytes a write should carry.
 Sector expected_content(const ExpectedWrite& write, int size_type);

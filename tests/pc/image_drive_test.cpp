@@ -14,14 +14,13 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "faulty_file_ops.h"
 #include "pc/stand_in_pc.h"
 #include "support/fake_clock.h"
+#include "support/sector.h"
 #include "support/temp_dir.h"
 
 namespace qox {
@@ -29,7 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-using Sector = std::array<std::uint8_t, kSectorSize>;
+using test::read_file;
+using test::Sector;
+using test::write_file;
 
 struct Size {
   std::uint16_t media_word;
@@ -54,16 +55,6 @@ std::vector<AddressField> fields_of(int cylinder, int head, int sectors) {
   for (int r = 1; r <= sectors; ++r)
     fields.push_back({std::uint8_t(cylinder), std::uint8_t(head), std::uint8_t(r), 2});
   return fields;
-}
-
-Bytes read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_file(const fs::path& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // An image whose every byte tells its own offset apart from its neighbours'.

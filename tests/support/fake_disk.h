@@ -31,6 +31,7 @@
 #include "disk/disk_services.h"
 #include "pc/video_memory.h"
 #include "support/fake_clock.h"
+#include "support/sector.h"
 
 namespace qox::test {
 
@@ -49,8 +50,6 @@ enum class DiskCall {
   kReadTicks,
   kCommit,
 };
-
-using Sector = std::array<std::uint8_t, kSectorSize>;
 
 struct RecordedCall {
   DiskCall kind = DiskCall::kReset;

@@ -2,8 +2,10 @@
 // A fresh folder under the system's temporary folder, removed with its
 // contents when the object goes.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace qox::test {
 
@@ -20,6 +22,11 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// The whole content of a file; empty when it cannot be read.
+std::vector<std::uint8_t> read_file(const std::filesystem::path& path);
+// Makes bytes the whole content of a file; throws when that fails.
+void write_file(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
 // Runs a shell command; its exit status and everything it printed (stdout
 // and stderr together).
