@@ -57,7 +57,7 @@ std::string picture_text(const VideoMemory& picture) {
   return text;
 }
 
-std::optional<int> WatchingKeyboard::read_key(int wait_ms) {
+std::optional<int> WaitWatchingKeyboard::read_key(int wait_ms) {
   if (key_given_ || sights_.empty() || !(sights_.back().picture == video_))
     sights_.push_back(Sight{video_, clock_.time_of_day()});
   const auto key = keys_.read_key(wait_ms);

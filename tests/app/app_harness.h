@@ -44,9 +44,11 @@ struct Sight {
 
 // Hands out the scripted keys and keeps a Sight at the start of every wait
 // (a new wait: the first read after a key, or a read on a changed picture).
-class WatchingKeyboard : public Keyboard {
+// Unlike the WatchingKeyboard of tests/support, which keeps the screen at
+// every read, a wait that polls many times on one picture is one Sight.
+class WaitWatchingKeyboard : public Keyboard {
  public:
-  WatchingKeyboard(ScriptedKeyboard& keys, const VideoMemory& video, FakeClock& clock)
+  WaitWatchingKeyboard(ScriptedKeyboard& keys, const VideoMemory& video, FakeClock& clock)
       : keys_(keys), video_(video), clock_(clock) {}
   std::optional<int> read_key(int wait_ms) override;
   const std::vector<Sight>& sights() const { return sights_; }
@@ -63,14 +65,14 @@ class WatchingKeyboard : public Keyboard {
 // engine call that formats: the formatting box is on it.
 class WatchingDisk : public FakeDisk {
  public:
-  WatchingDisk(VideoMemory& video, FakeClock& clock, const WatchingKeyboard& keys)
+  WatchingDisk(VideoMemory& video, FakeClock& clock, const WaitWatchingKeyboard& keys)
       : FakeDisk(video, clock), video_(video), keys_(keys) {}
   void write_char_and_attribute(std::uint8_t ch, std::uint8_t attr, std::uint16_t count) override;
   const std::vector<VideoMemory>& formatting_pictures() const { return pictures_; }
 
  private:
   VideoMemory& video_;
-  const WatchingKeyboard& keys_;
+  const WaitWatchingKeyboard& keys_;
   std::size_t sights_seen_ = 0;
   std::vector<VideoMemory> pictures_;
 };
@@ -92,7 +94,7 @@ class AppHarness {
   FakeClock clock;
   ScriptedKeyboard keys{clock};
   VideoMemory video;
-  WatchingKeyboard watcher{keys, video, clock};
+  WaitWatchingKeyboard watcher{keys, video, clock};
   Console console{video, watcher, clock};
   FakeClock disk_clock;
   WatchingDisk disk{video, disk_clock, watcher};

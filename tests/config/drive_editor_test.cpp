@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "config/dbf_fixture.h"
-#include "config/watching_keyboard.h"
+#include "config/test_machine.h"
 #include "support/temp_dir.h"
 
 namespace qox::test {

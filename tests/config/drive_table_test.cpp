@@ -12,7 +12,7 @@
 
 #include "config/dbf_fixture.h"
 #include "config/table_codes.h"
-#include "config/watching_keyboard.h"
+#include "config/test_machine.h"
 #include "support/fake_clock.h"
 #include "support/scripted_keyboard.h"
 #include "support/temp_dir.h"

@@ -8,7 +8,7 @@
 
 #include "console_fixture.h"
 #include "screen/cp437_chars.h"
-#include "watched_keyboard.h"
+#include "support/watching_keyboard.h"
 
 namespace qox::test {
 namespace {
@@ -126,7 +126,7 @@ std::string box_differences(const VideoMemory& shot, const VideoMemory& under, c
 
 class DialogTest : public ConsoleTest {
  protected:
-  WatchedKeyboard watched{keys, video};
+  WatchingKeyboard watched{keys, video};
   Console box_console{video, watched, clock};
 };
 
@@ -137,14 +137,14 @@ TEST_F(DialogTest, BoxesStandWhereTheGeometrySaysAndLeaveEverythingAsFound) {
     box_console.move_cursor(3, 7);
     const VideoMemory under = video;
     const ColorSetting colour = box_console.color();
-    watched.seen.clear();
+    watched.forget_screens();
     keys.push('k');
     const Values values(c.values);
     const std::string answer =
         c.routine == Routine::kBoxAsk ? BOXASK(box_console, values) : SAYINBOX(box_console, values);
     EXPECT_EQ(answer, c.routine == Routine::kBoxAsk ? "K" : "    ");
-    ASSERT_EQ(watched.seen.size(), 1u);
-    EXPECT_EQ(box_differences(watched.seen[0], under, c.box), "");
+    ASSERT_EQ(watched.screens().size(), 1u);
+    EXPECT_EQ(box_differences(watched.screens()[0], under, c.box), "");
     EXPECT_EQ(video, under);
     EXPECT_EQ(box_console.color(), colour);
     EXPECT_EQ(box_console.ROW(), 3);
@@ -224,7 +224,7 @@ TEST_F(DialogTest, StandingSayInBoxReturnsItsTokenAndPopBoxRestores) {
   const VideoMemory under = video;
   const std::string token = SAYINBOX(box_console, {"W+/B+", "FORMATTING", " ", "PLEASE WAIT"});
   EXPECT_TRUE(keys.empty());
-  EXPECT_EQ(watched.seen.size(), 0u);
+  EXPECT_EQ(watched.screens().size(), 0u);
   // 3 lines, longest 11: W = 21, rows 9..15, columns 29..51.
   ASSERT_EQ(token.size(), 4u + 2u * (3 + 4) * (21 + 2));
   EXPECT_EQ(token.substr(0, 4), std::string({9, 29, 15, 51}));

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console_fixture.h"
-#include "watched_keyboard.h"
+#include "support/watching_keyboard.h"
 
 namespace qox::test {
 namespace {
@@ -16,7 +16,7 @@ constexpr int kCol = 38;
 class InputFieldTest : public ConsoleTest {
  protected:
   std::string field() const { return text_at(kRow, kCol, 2); }
-  WatchedKeyboard watched{keys, video};
+  WatchingKeyboard watched{keys, video};
   Console field_console{video, watched, clock};
 };
 
@@ -78,14 +78,14 @@ TEST_F(InputFieldTest, OpensRightAlignedInTheInputPairWithCursorOnFirstPosition)
   field_console.SETCOLOR("W+/B+");
   keys.push({'7', kEnter});
   field_console.input_number(kRow, kCol, 1);
-  ASSERT_EQ(watched.seen.size(), 2u);
-  const VideoMemory& opened = watched.seen[0];
+  ASSERT_EQ(watched.screens().size(), 2u);
+  const VideoMemory& opened = watched.screens()[0];
   EXPECT_EQ(opened.at(kRow, kCol), (Cell{' ', 0x70}));
   EXPECT_EQ(opened.at(kRow, kCol + 1), (Cell{'1', 0x70}));
   EXPECT_EQ(opened.cursor_row(), kRow);
   EXPECT_EQ(opened.cursor_col(), kCol);
   // After the first digit: the field cleared, the digit first, cursor on.
-  const VideoMemory& typed = watched.seen[1];
+  const VideoMemory& typed = watched.screens()[1];
   EXPECT_EQ(typed.at(kRow, kCol), (Cell{'7', 0x70}));
   EXPECT_EQ(typed.at(kRow, kCol + 1), (Cell{' ', 0x70}));
   EXPECT_EQ(typed.cursor_col(), kCol + 1);
@@ -95,8 +95,8 @@ TEST_F(InputFieldTest, OpensRightAlignedInTheInputPairWithCursorOnFirstPosition)
 TEST_F(InputFieldTest, BlankFieldOpensAsTwoSpaces) {
   keys.push(kEnter);
   field_console.input_number(kRow, kCol, std::nullopt);
-  EXPECT_EQ(watched.seen[0].at(kRow, kCol), (Cell{' ', 0x70}));
-  EXPECT_EQ(watched.seen[0].at(kRow, kCol + 1), (Cell{' ', 0x70}));
+  EXPECT_EQ(watched.screens()[0].at(kRow, kCol), (Cell{' ', 0x70}));
+  EXPECT_EQ(watched.screens()[0].at(kRow, kCol + 1), (Cell{' ', 0x70}));
 }
 
 }  // namespace
