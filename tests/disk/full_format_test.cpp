@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "engine_expectations.h"
@@ -119,6 +121,15 @@ struct StatusCase {
   std::int16_t code;
 };
 
+// "status 80h low 12h"
+std::string status_text(const StatusCase& c) {
+  char text[32];
+  std::snprintf(text, sizeof text, "status %02Xh low %02Xh", c.status, c.low);
+  return text;
+}
+
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << status_text(c); }
+
 class StatusMapping : public FullFormat, public ::testing::WithParamInterface<StatusCase> {};
 
 TEST_P(StatusMapping, FailedTrackGivesTheMappedCode) {
@@ -139,7 +150,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // Unmapped: status * 256 + low byte, as a signed 16-bit value.
                       StatusCase{0x06, 0x00, 0x0600}, StatusCase{0x0C, 0x12, 0x0C12},
                       StatusCase{0x81, 0x05, static_cast<std::int16_t>(0x8105)},
-                      StatusCase{0xFF, 0x00, static_cast<std::int16_t>(0xFF00)}));
+                      StatusCase{0xFF, 0x00, static_cast<std::int16_t>(0xFF00)}),
+    [](const auto& info) {
+      std::string name = status_text(info.param);
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
 
 // A disk that notes byte 4 of the parameter table at every format track.
 class TableWatchingDisk : public FakeDisk {
@@ -159,6 +175,8 @@ struct TableCase {
   int first_failing;  // calls first_failing .. first_failing + 2 of that kind fail
   std::int16_t code;
 };
+
+void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
 
 class ParameterTable : public ::testing::TestWithParam<TableCase> {};
 

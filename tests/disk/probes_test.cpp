@@ -35,6 +35,8 @@ const DriveCase kDriveCases[] = {
     {"any_nonzero_type_goes_on", {4.0}, 0xFF, 0, 1, 4, true},
 };
 
+void PrintTo(const DriveCase& c, std::ostream* os) { *os << c.name; }
+
 class DriveProbe : public ::testing::TestWithParam<DriveCase> {
  protected:
   FakeDisk disk;

@@ -22,6 +22,8 @@ struct QuickCase {
   int sector_writes;
 };
 
+void PrintTo(const QuickCase& c, std::ostream* os) { PrintTo(c.size, os); }
+
 class QuickFormatBySize : public QuickFormat, public ::testing::WithParamInterface<QuickCase> {};
 
 TEST_P(QuickFormatBySize, WritesOnlyTheFatsAndTheRootAndLeavesTheBootSector) {

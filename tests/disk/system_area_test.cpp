@@ -63,6 +63,8 @@ struct FormatFunction {
   bool with_boot;
 };
 
+void PrintTo(const FormatFunction& f, std::ostream* os) { *os << f.name; }
+
 const FormatFunction kFunctions[] = {
     {"DBFORMAT", &DiskEngine::DBFORMAT, true},
     {"QUICKFMT", &DiskEngine::QUICKFMT, false},

@@ -45,11 +45,15 @@ const ValidationCase kCases[] = {
     {"huge_drive_wraps", {65536.0 * 1000 + 7, 1.0}, 0, 0, 8, 7},
 };
 
+void PrintTo(const ValidationCase& c, std::ostream* os) { *os << c.name; }
+
 struct FormatFunction {
   const char* name;
   Format call;
   bool pauses;
 };
+
+void PrintTo(const FormatFunction& f, std::ostream* os) { *os << f.name; }
 
 const FormatFunction kFunctions[] = {
     {"DBFORMAT", &DiskEngine::DBFORMAT, false},
