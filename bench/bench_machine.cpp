@@ -1,8 +1,8 @@
 #include "bench_machine.h"
 
 #include <array>
-#include <fstream>
-#include <iterator>
+
+#include "support/temp_dir.h"
 
 namespace qox::bench {
 
@@ -31,17 +31,12 @@ std::int16_t full_format(BenchMachine& machine, int size_type) {
   return machine.engine().DBFORMAT(Values(args));
 }
 
-std::vector<std::uint8_t> read_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 const std::vector<std::uint8_t>& BenchFolder::formatted_bytes(int size_type) {
   auto [place, fresh] = formatted_.try_emplace(size_type);
   if (fresh) {
     const std::filesystem::path scratch = image("scratch-" + std::to_string(size_type) + ".img");
     BenchMachine machine(kind_for_size(size_type), scratch);
-    if (full_format(machine, size_type) == 0) place->second = read_file(scratch);
+    if (full_format(machine, size_type) == 0) place->second = test::read_file(scratch);
     std::filesystem::remove(scratch);
   }
   return place->second;

@@ -53,7 +53,4 @@ class BenchFolder {
 // A full format of size_type through machine's drive 0; the engine's code.
 std::int16_t full_format(BenchMachine& machine, int size_type);
 
-// The whole file, or nothing when it cannot be read.
-std::vector<std::uint8_t> read_file(const std::filesystem::path& file);
-
 }  // namespace qox::bench

@@ -1,7 +1,6 @@
 #include "fuzz_cases.h"
 
 #include <array>
-#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -11,14 +10,10 @@
 #include "screen/console.h"
 #include "support/fake_clock.h"
 #include "support/scripted_keyboard.h"
+#include "support/temp_dir.h"
 
 namespace qox::test {
 namespace {
-
-void write_bytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // --- the drive table ---------------------------------------------------------
 
@@ -70,7 +65,7 @@ bool is_quick_code(std::int16_t code) {
 
 bool drive_table_case(std::span<const std::uint8_t> input, const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / "DRIVES.DBF";
-  write_bytes(path, input);
+  write_file(path, {input.begin(), input.end()});
   if (!look_up(path, kStoredNumber).stored) return true;
   const Lookup again = look_up(path, std::nullopt);
   return again.opened && again.found && again.number_read == kStoredNumber;
@@ -84,7 +79,7 @@ bool disk_image_case(std::span<const std::uint8_t> input, const std::filesystem:
   std::vector<std::uint8_t> image(input.begin() + 1, input.end());
   if (length_choice < 4) image.resize(kImageSizes[length_choice], 0);
   const std::filesystem::path path = folder / "fd0.img";
-  write_bytes(path, image);
+  write_file(path, image);
 
   MachineConfig config;
   config.drives = {{0, path, kind}};

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "fuzz_cases.h"
@@ -16,11 +14,6 @@ namespace qox {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::uint8_t> input_bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 using Case = bool (*)(std::span<const std::uint8_t>, const fs::path&);
 
@@ -33,7 +26,7 @@ int replay(const std::string& fuzzer, Case check) {
     if (!fs::is_directory(folder_of_inputs)) continue;
     for (const auto& entry : fs::directory_iterator(folder_of_inputs)) {
       SCOPED_TRACE(entry.path().string());
-      EXPECT_TRUE(check(input_bytes(entry.path()), folder.path()));
+      EXPECT_TRUE(check(test::read_file(entry.path()), folder.path()));
       ++inputs;
     }
   }

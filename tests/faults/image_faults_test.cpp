@@ -6,11 +6,9 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <vector>
 
-#include "config/dbf_fixture.h"
 #include "counting_file_ops.h"
 #include "disk/disk_engine.h"
 #include "pc/stand_in_pc.h"
@@ -20,7 +18,7 @@
 namespace qox {
 namespace {
 
-using test::Bytes;
+using Bytes = std::vector<std::uint8_t>;
 using test::InjectedFault;
 using test::WriteCall;
 
@@ -44,15 +42,6 @@ const Scenario kScenarios[] = {
 
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
-// The whole image in one read: the test reads hundreds of 1.44M images.
-Bytes image_bytes(const std::filesystem::path& image) {
-  std::error_code ec;
-  Bytes bytes(std::filesystem::file_size(image, ec));
-  std::ifstream in(image, std::ios::binary);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return in ? bytes : Bytes{};
-}
-
 class ImageWriteFaults : public testing::TestWithParam<Scenario> {
  protected:
   void SetUp() override {
@@ -61,7 +50,7 @@ class ImageWriteFaults : public testing::TestWithParam<Scenario> {
     if (s.formatted_before) {
       FileOps os;
       ASSERT_EQ(run(os, *s.formatted_before, false), 0);
-      before_ = image_bytes(image_);
+      before_ = test::read_file(image_);
     }
   }
 
@@ -92,7 +81,7 @@ class ImageWriteFaults : public testing::TestWithParam<Scenario> {
 TEST_P(ImageWriteFaults, EveryFailedWriteOrSyncGivesAFailureCode) {
   test::CountingFileOps clean_ops;
   ASSERT_EQ(run(std::nullopt, clean_ops), 0);
-  const Bytes clean_image = image_bytes(image_);
+  const Bytes clean_image = test::read_file(image_);
   // A format that wrote nothing or never synced would make this test vacuous.
   ASSERT_GT(clean_ops.calls(WriteCall::kPwrite), 0);
   ASSERT_EQ(clean_ops.calls(WriteCall::kFdatasync), 1);
@@ -115,7 +104,7 @@ TEST_P(ImageWriteFaults, EveryFailedWriteOrSyncGivesAFailureCode) {
           if (!lasting && result == 0) {
             // A retry may get past a fault that strikes once, but only with
             // the image a clean run leaves.
-            EXPECT_TRUE(image_bytes(image_) == clean_image);
+            EXPECT_TRUE(test::read_file(image_) == clean_image);
           } else {
             EXPECT_LT(result, 0);
           }
