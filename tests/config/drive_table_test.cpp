@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +20,14 @@
 
 namespace qox::test {
 namespace {
+
+// Runs Python lines on the DBF file at path, which dbfread has opened as t:
+// another reader's view of what the table holds.
+CommandResult read_with_dbfread(const std::filesystem::path& path, const std::string& lines) {
+  return run_command("/usr/bin/python3 -c 'import dbfread, sys\n"
+                     "t = dbfread.DBF(sys.argv[1])\n" +
+                     lines + "' " + shell_quote(path.string()));
+}
 
 FixtureTable lookup_table() {
   FixtureTable table;
@@ -170,12 +179,10 @@ TEST(DriveTable, AnotherDbfReaderReadsTheRewrittenTable) {
   ASSERT_TRUE(table.set_number(-5));
   table.close();
   // dbfread leaves deleted rows out unless asked for them.
-  const auto result = run_command(
-      "/usr/bin/python3 -c 'import dbfread, sys\n"
-      "t = dbfread.DBF(sys.argv[1])\n"
+  const auto result = read_with_dbfread(
+      path,
       "print([(r[\"DRIVE_L\"], r[\"DRIVE_N\"], r[\"NOTE\"]) for r in t])\n"
-      "print([(r[\"DRIVE_L\"], r[\"DRIVE_N\"]) for r in t.deleted])' " +
-      shell_quote(path.string()));
+      "print([(r[\"DRIVE_L\"], r[\"DRIVE_N\"]) for r in t.deleted])");
   ASSERT_EQ(result.status, 0) << result.output;
   EXPECT_EQ(result.output,
             "[('A', 0, 'first'), ('C', 2, 'third'), ('D', -5, 'last')]\n[('C', 9)]\n");
@@ -393,12 +400,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenTable, ::testing::ValuesIn(kBroken),
 TEST(DeliveredTable, IsTheGeneratorsTableAndOtherToolsReadIt) {
   const auto path = std::filesystem::path(QOX_SOURCE_DIR) / "data" / "DRIVES.DBF";
   EXPECT_EQ(read_file(path), build_table(delivered_drives_table()));
-  const auto result = run_command(
-      "/usr/bin/python3 -c 'import dbfread, sys\n"
-      "t = dbfread.DBF(sys.argv[1])\n"
+  const auto result = read_with_dbfread(
+      path,
       "print(t.dbversion, [(f.name, f.type, f.length, f.decimal_count) for f in t.fields])\n"
-      "print([(r[\"DRIVE_L\"], r[\"DRIVE_N\"]) for r in t])' " +
-      shell_quote(path.string()));
+      "print([(r[\"DRIVE_L\"], r[\"DRIVE_N\"]) for r in t])");
   ASSERT_EQ(result.status, 0) << result.output;
   EXPECT_EQ(result.output,
             "FoxBASE+/Dbase III plus, no memory [('DRIVE_L', 'C', 1, 0), ('DRIVE_N', 'N', 2, 0)]\n"
