@@ -30,7 +30,8 @@ ImageDrive::ImageDrive(DriveKind kind, std::filesystem::path image, FileOps& fil
     : kind_(kind),
       image_(std::move(image)),
       file_ops_(file_ops),
-      highest_cylinder_(native_geometry(kind).cylinders - 1) {}
+      highest_cylinder_(native_geometry(kind).cylinders - 1),
+      staged_(kMaxImageBytes) {}
 
 ImageDrive::~ImageDrive() { close_image(); }
 
@@ -125,10 +126,14 @@ DiskStatus ImageDrive::open_image(bool create) {
 
 void ImageDrive::close_image() {
   if (fd_ < 0) return;
+  // Only a drive dropped without commit() still holds a run; keep what can
+  // be kept.
+  flush();
   // Closing the only descriptor of the open file also drops its lock.
   file_ops_.close(fd_);
   fd_ = -1;
   dirty_ = false;
+  run_lost_ = false;
 }
 
 DiskStatus ImageDrive::finish(DiskStatus status) {
@@ -157,6 +162,8 @@ DiskStatus ImageDrive::read_sector(std::uint8_t cylinder, std::uint8_t head, std
   off_t offset = 0;
   if (const DiskStatus place = sector_place(cylinder, head, sector, offset); place.failed)
     return finish(place);
+  // The sector may be in the staged run; the file must hold it first.
+  if (!flush()) return finish(failure(kControllerFailure));
   const ssize_t got = file_ops_.pread(fd_, buffer.data(), buffer.size(), offset);
   return finish(got == static_cast<ssize_t>(kSectorSize) ? kDone : failure(kControllerFailure));
 }
@@ -168,9 +175,10 @@ DiskStatus ImageDrive::write_sector(std::uint8_t cylinder, std::uint8_t head, st
   off_t offset = 0;
   if (const DiskStatus place = sector_place(cylinder, head, sector, offset); place.failed)
     return finish(place);
-  const ssize_t put = file_ops_.pwrite(fd_, buffer.data(), buffer.size(), offset);
-  if (put > 0) dirty_ = true;
-  return finish(put == static_cast<ssize_t>(kSectorSize) ? kDone : failure(kControllerFailure));
+  const std::span<std::uint8_t> room = stage(offset, kSectorSize);
+  if (room.empty()) return finish(failure(kControllerFailure));
+  std::copy(buffer.begin(), buffer.end(), room.begin());
+  return finish(kDone);
 }
 
 // --- formatting -------------------------------------------------------------
@@ -188,6 +196,8 @@ DiskStatus ImageDrive::format_track(std::uint8_t cylinder, std::uint8_t head,
   if (write_protected_) return finish(failure(kWriteProtected));
   if (cylinder >= geometry.cylinders || head >= kHeads) return finish(failure(kSectorNotFound));
   if (cylinder == 0 && head == 0 && size_ != 0 && geometry_of_size(size_) != geometry) {
+    // A staged run of the old image would only be cut away with it.
+    staged_length_ = 0;
     if (file_ops_.ftruncate(fd_, 0) != 0) return finish(failure(kControllerFailure));
     dirty_ = true;
     size_ = 0;
@@ -198,19 +208,46 @@ DiskStatus ImageDrive::format_track(std::uint8_t cylinder, std::uint8_t head,
 DiskStatus ImageDrive::write_track(Geometry geometry, std::uint8_t cylinder, std::uint8_t head,
                                    std::uint8_t fill) {
   const std::size_t length = std::size_t(geometry.sectors_per_track) * kSectorSize;
-  std::fill_n(track_.begin(), length, fill);
-  const off_t offset = offset_of(geometry, cylinder, head, 1);
-  const ssize_t put = file_ops_.pwrite(fd_, track_.data(), length, offset);
-  if (put > 0) {
-    dirty_ = true;
-    size_ = std::max(size_, offset + off_t{put});
+  const std::span<std::uint8_t> room = stage(offset_of(geometry, cylinder, head, 1), length);
+  if (room.empty()) return failure(kControllerFailure);
+  std::fill(room.begin(), room.end(), fill);
+  return kDone;
+}
+
+// --- the staged run ---------------------------------------------------------
+
+std::span<std::uint8_t> ImageDrive::stage(off_t offset, std::size_t length) {
+  // A format lays its tracks down in order and then overwrites the system
+  // area at the front: one run from the first track to the last.
+  const off_t run_end = staged_start_ + off_t(staged_length_);
+  const bool joins = staged_length_ > 0 && offset >= staged_start_ && offset <= run_end &&
+                     std::size_t(offset - staged_start_) + length <= staged_.size();
+  if (!joins) {
+    if (!flush()) return {};
+    staged_start_ = offset;
   }
-  return put == static_cast<ssize_t>(length) ? kDone : failure(kControllerFailure);
+  const std::size_t at = std::size_t(offset - staged_start_);
+  staged_length_ = std::max(staged_length_, at + length);
+  dirty_ = true;
+  size_ = std::max(size_, offset + off_t(length));
+  return {staged_.data() + at, length};
+}
+
+bool ImageDrive::flush() {
+  if (staged_length_ == 0) return true;
+  const ssize_t put = file_ops_.pwrite(fd_, staged_.data(), staged_length_, staged_start_);
+  const bool whole = put == static_cast<ssize_t>(staged_length_);
+  staged_length_ = 0;
+  // A retried write may succeed after this, but the bytes of the run are
+  // gone: commit() must not report the format as done.
+  if (!whole) run_lost_ = true;
+  return whole;
 }
 
 DiskStatus ImageDrive::commit() {
   if (fd_ < 0) return kDone;
-  const bool synced = !dirty_ || file_ops_.fdatasync(fd_) == 0;
+  const bool written = flush() && !run_lost_;
+  const bool synced = written && (!dirty_ || file_ops_.fdatasync(fd_) == 0);
   close_image();
   return synced ? kDone : failure(kControllerFailure);
 }

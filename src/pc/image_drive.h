@@ -14,17 +14,21 @@
 //   bytes); a sector outside it, or any sector of a file of another size,
 //   fails with 04h;
 // - a host write failure (disk full, I/O error, file too large, short
-//   write) fails with 20h.
+//   write) fails with 20h, from the call that reaches the host (see below)
+//   and from commit().
 // Every failure carries a non-zero status byte.
 //
 // The file stays open and exclusively locked from the first write until
-// commit(), so that a whole format costs only the writes and one sync; an
-// operation that wrote nothing lets go of the file at once.
+// commit(), and what format track and write sector lay down is staged as one
+// contiguous run of bytes that reaches the file in one write: when a write
+// does not continue or overwrite the run, before a read, and at commit().
+// So a whole format costs one write and one sync, as the image written at
+// once would. An operation that wrote nothing lets go of the file at once.
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <vector>
 
 #include "disk/disk_services.h"
 #include "pc/file_ops.h"
@@ -61,8 +65,10 @@ class ImageDrive {
   // highest cylinder of the next format.
   void set_media_type(std::uint16_t media_word);
 
-  // Makes everything written since the last commit durable (fails with 20h
-  // when the sync fails), then closes and unlocks the image.
+  // Writes the staged run and makes everything written since the last
+  // commit durable, then closes and unlocks the image. Fails with 20h when
+  // that write or the sync fails, or when a staged run was lost since the
+  // last commit.
   DiskStatus commit();
 
  private:
@@ -71,7 +77,8 @@ class ImageDrive {
     int sectors_per_track = 0;
     bool operator==(const Geometry&) const = default;
   };
-  static constexpr int kMaxSectorsPerTrack = 18;
+  // The largest image, 1.44M: every run of a known geometry fits.
+  static constexpr std::size_t kMaxImageBytes = 1474560;
 
   static bool takes(DriveKind kind, Geometry geometry);
   static Geometry native_geometry(DriveKind kind);
@@ -87,6 +94,13 @@ class ImageDrive {
   DiskStatus finish(DiskStatus status);
   DiskStatus write_track(Geometry geometry, std::uint8_t cylinder, std::uint8_t head,
                          std::uint8_t fill);
+  // Room for length bytes at offset in the staged run, for a write to fill;
+  // the run is written out first when those bytes do not continue or
+  // overwrite it. Empty when that write failed.
+  std::span<std::uint8_t> stage(off_t offset, std::size_t length);
+  // Writes the staged run to the image in one piece; false, and the run
+  // counted as lost, when the host does not take all of it.
+  bool flush();
   DiskStatus sector_place(std::uint8_t cylinder, std::uint8_t head, std::uint8_t sector,
                           off_t& offset) const;
 
@@ -97,8 +111,13 @@ class ImageDrive {
   int fd_ = -1;
   bool write_protected_ = false;
   bool dirty_ = false;
-  off_t size_ = 0;
-  std::array<std::uint8_t, kMaxSectorsPerTrack * kSectorSize> track_{};
+  off_t size_ = 0;  // the image's size with the staged run in it
+  // Sized once by the constructor: the drive allocates nothing while it
+  // works.
+  std::vector<std::uint8_t> staged_;
+  off_t staged_start_ = 0;
+  std::size_t staged_length_ = 0;
+  bool run_lost_ = false;
 };
 
 }  // namespace qox

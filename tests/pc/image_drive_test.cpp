@@ -245,11 +245,13 @@ TEST_F(StandInPcTest, ProtectionAndDiskettesAreSeenAfreshAtEveryCall) {
 
 TEST_F(StandInPcTest, FormatTrackWritesTheFillByteAtTheTracksPlace) {
   expect_done(format(kDrive1_44M, k1_44M, 0, 0));
+  expect_done(pc_->commit(kDrive1_44M));
   EXPECT_EQ(read_file(image(kDrive1_44M)), Bytes(18 * kSectorSize, 0xF6));
 
   // The fill byte is byte 8 of the diskette parameter table.
   pc_->diskette_parameter_table()[8] = 0x4B;
   expect_done(format(kDrive1_44M, k1_44M, 1, 1));
+  expect_done(pc_->commit(kDrive1_44M));
   const Bytes image_bytes = read_file(image(kDrive1_44M));
   ASSERT_EQ(image_bytes.size(), offset_of(k1_44M, 2, 0, 1));
   const std::size_t track = offset_of(k1_44M, 1, 1, 1);
@@ -331,8 +333,9 @@ TEST_F(StandInPcTest, ImageOnAFullDeviceFails20h) {
   config.drives = {{0, "/dev/full", DriveKind::k1_44M}};
   StandInPc pc(config, video_, clock_);
   const auto fields = fields_of(0, 0, 18);
-  expect_failure(pc.format_track(0, 0, 0, fields), 0x20);
-  expect_done(pc.commit(0));
+  // The track is staged; the device refuses it when it is written out.
+  expect_done(pc.format_track(0, 0, 0, fields));
+  expect_failure(pc.commit(0), 0x20);
 }
 
 TEST_F(StandInPcTest, FileSizeLimitFails20h) {
@@ -345,7 +348,8 @@ TEST_F(StandInPcTest, FileSizeLimitFails20h) {
     pc_ = make_pc();
     const rlimit limit{k360K.bytes / 2, k360K.bytes / 2};
     setrlimit(RLIMIT_FSIZE, &limit);
-    const DiskStatus status = format_all(kDrive1_2M, k360K);
+    DiskStatus status = format_all(kDrive1_2M, k360K);
+    if (!status.failed) status = pc_->commit(kDrive1_2M);
     _exit(status.failed ? status.status : 0);
   }
   int raw = 0;
@@ -368,11 +372,20 @@ TEST_F(StandInPcTest, HostWriteErrorsFail20h) {
     ops_.pwrite_errno = c.pwrite_errno;
     ops_.short_pwrite = c.short_pwrite;
     ops_.ftruncate_errno = c.ftruncate_errno;
-    if (!c.ftruncate_errno) {
-      expect_failure(write(kDrive1_44M, 0, 0, 1, Sector{}), 0x20);
-      expect_failure(format(kDrive1_44M, k1_44M, 0, 0), 0x20);
+    if (c.ftruncate_errno) {
+      expect_failure(format(kDrive1_44M, k720K, 0, 0), 0x20);
+    } else {
+      // Writes are staged: the failure comes when the run is written out,
+      // at commit or at a write the run does not take in, and the run it
+      // lost still fails the commit after that.
+      expect_done(write(kDrive1_44M, 0, 0, 1, Sector{}));
+      expect_failure(pc_->commit(kDrive1_44M), 0x20);
+      expect_done(format(kDrive1_44M, k1_44M, 0, 0));
+      expect_failure(write(kDrive1_44M, 79, 1, 18, Sector{}), 0x20);
+      expect_failure(pc_->commit(kDrive1_44M), 0x20);
+      expect_done(format(kDrive1_44M, k720K, 0, 0));
+      expect_failure(pc_->commit(kDrive1_44M), 0x20);
     }
-    expect_failure(format(kDrive1_44M, k720K, 0, 0), 0x20);
     ops_ = test::FaultyFileOps{};
     pc_->commit(kDrive1_44M);
   }

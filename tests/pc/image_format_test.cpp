@@ -193,12 +193,12 @@ TEST_F(ImageFormatTest, HostWriteFailuresNeverReportSuccess) {
   full.drives = {{0, "/dev/full", DriveKind::k1_44M}};
   StandInPc full_pc(full, video_, clock_);
   DiskEngine full_engine(full_pc);
-  EXPECT_EQ(full_engine.DBFORMAT({0.0, 4.0}), -15);
+  // The image reaches the device at the end, as one run: the write fails.
+  EXPECT_EQ(full_engine.DBFORMAT({0.0, 4.0}), -5);
   EXPECT_EQ(full_engine.QUICKFMT({0.0, 4.0}), -5);
 
-  // Every track laid down, then the disk fills up under the system area.
-  ops_.pwrite_errno = ENOSPC;
-  ops_.pwrites_to_pass = 160;
+  // The host takes less than the whole image.
+  ops_.short_pwrite = true;
   EXPECT_EQ(engine_.DBFORMAT({double(kDrive1_44M), 4.0}), -5);
 
   // Every write accepted, but the data never reaches the disk.
@@ -213,7 +213,7 @@ TEST_F(ImageFormatTest, FullFormatCostsOneOpenAndOneSync) {
   ASSERT_EQ(engine_.DBFORMAT({double(kDrive1_44M), 4.0}), 0);
   EXPECT_EQ(ops_.opens, 1);
   EXPECT_EQ(ops_.syncs, 1);
-  EXPECT_EQ(ops_.pwrites, 160 + 33);
+  EXPECT_EQ(ops_.pwrites, 1) << "the whole image in one write";
 }
 
 }  // namespace
