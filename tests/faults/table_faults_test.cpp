@@ -174,7 +174,8 @@ TEST_F(TableRewriteFaults, ProcessKilledWhileRewritingLeavesATableOtherToolsRead
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the child ended before it was killed (status " << status << ")";
 
     const Bytes now = test::read_file(table_);
     bool known = false;
