@@ -40,13 +40,13 @@ void StandInPc::add_drives(const MachineConfig& config, FileOps& file_ops) {
   // the program by signal; ignored, the write fails with EFBIG and the drive
   // reports it like any failed write.
   std::signal(SIGXFSZ, SIG_IGN);
-  for (const DriveSpec& spec : config.drives) {
-    if (spec.bios_number < 0 || spec.bios_number >= kDriveNumbers) continue;
-    Slot& s = slots_[spec.bios_number];
+  for (const DriveSpec& drive : config.drives) {
+    if (drive.bios_number < 0 || drive.bios_number >= kDriveNumbers) continue;
+    Slot& s = slots_[drive.bios_number];
     s.present = true;
-    s.fixed = spec.kind == DriveKind::kFixed;
+    s.fixed = drive.kind == DriveKind::kFixed;
     s.diskette =
-        s.fixed ? nullptr : std::make_unique<ImageDrive>(spec.kind, spec.image, file_ops);
+        s.fixed ? nullptr : std::make_unique<ImageDrive>(drive.kind, drive.image, file_ops);
   }
 }
 
