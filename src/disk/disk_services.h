@@ -21,6 +21,20 @@ struct DiskStatus {
   std::uint8_t low = 0;
 };
 
+// The diskette status bytes (AH) of a failed BIOS diskette service.
+namespace bios_status {
+inline constexpr std::uint8_t kBadCommand = 0x01;
+inline constexpr std::uint8_t kAddressMarkNotFound = 0x02;
+inline constexpr std::uint8_t kWriteProtected = 0x03;
+inline constexpr std::uint8_t kSectorNotFound = 0x04;
+inline constexpr std::uint8_t kDmaOverrun = 0x08;
+inline constexpr std::uint8_t kDmaBoundary = 0x09;  // DMA across a 64K boundary
+inline constexpr std::uint8_t kCrcError = 0x10;
+inline constexpr std::uint8_t kControllerFailure = 0x20;
+inline constexpr std::uint8_t kSeekFailure = 0x40;
+inline constexpr std::uint8_t kTimeOut = 0x80;  // drive not ready
+}  // namespace bios_status
+
 // One entry of the address-field list given to format track.
 struct AddressField {
   std::uint8_t cylinder = 0;

@@ -15,16 +15,16 @@ struct StatusCode {
 
 // The failed format track's status byte and the result it gives.
 constexpr std::array<StatusCode, 11> kStatusMapping{{
-    {0x01, -7},   // bad command
-    {0x02, -9},   // address mark not found
-    {0x03, -10},  // diskette write-protected
-    {0x04, -11},  // sector not found
-    {0x08, -12},  // DMA overrun
-    {0x09, -13},  // DMA across a 64K boundary
-    {0x10, -14},  // CRC error in the data
-    {0x20, -15},  // controller failure
-    {0x40, -16},  // seek failure
-    {0x80, -17},  // time-out, drive not ready
+    {bios_status::kBadCommand, -7},
+    {bios_status::kAddressMarkNotFound, -9},
+    {bios_status::kWriteProtected, -10},
+    {bios_status::kSectorNotFound, -11},
+    {bios_status::kDmaOverrun, -12},
+    {bios_status::kDmaBoundary, -13},
+    {bios_status::kCrcError, -14},
+    {bios_status::kControllerFailure, -15},
+    {bios_status::kSeekFailure, -16},
+    {bios_status::kTimeOut, -17},
     // A failure without a status would read as success (0); it gets a code
     // of its own so that the caller never takes it for a formatted diskette.
     {0x00, kFormatFailedWithoutStatus},

@@ -8,7 +8,6 @@ namespace {
 constexpr std::uint8_t kHighestProbeDrive = 26;
 constexpr std::uint8_t kHighestFormattedProbeDrive = 14;
 constexpr std::uint8_t kGetDiskTypePreset = 3;
-constexpr std::uint8_t kStatusTimeOut = 0x80;
 
 }  // namespace
 
@@ -40,7 +39,7 @@ std::int16_t DiskEngine::DBDCHECK(Values args) {
   });
   // The probe wrote nothing, but the host may hold the diskette until told.
   services_.commit(probe_drive_);
-  if (status.failed) return status.status == kStatusTimeOut ? -1 : 0;
+  if (status.failed) return status.status == bios_status::kTimeOut ? -1 : 0;
   const auto total = static_cast<std::uint16_t>(probe_buffer_[kBootTotalSectorsOffset] |
                                                 probe_buffer_[kBootTotalSectorsOffset + 1] << 8);
   return size_type_of_total_sectors(total);

@@ -10,13 +10,7 @@
 namespace qox {
 namespace {
 
-// BIOS diskette status bytes the stand-in reports.
-constexpr std::uint8_t kBadCommand = 0x01;
-constexpr std::uint8_t kAddressMarkNotFound = 0x02;
-constexpr std::uint8_t kWriteProtected = 0x03;
-constexpr std::uint8_t kSectorNotFound = 0x04;
-constexpr std::uint8_t kControllerFailure = 0x20;
-constexpr std::uint8_t kTimeOut = 0x80;
+using namespace bios_status;
 
 constexpr int kHeads = 2;
 constexpr std::uint8_t kSizeCode512 = 2;

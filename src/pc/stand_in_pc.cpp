@@ -7,10 +7,6 @@
 namespace qox {
 namespace {
 
-// Status bytes for disk operations on a drive that holds no diskette.
-constexpr std::uint8_t kBadCommand = 0x01;  // the diskette service does not drive a fixed disk
-constexpr std::uint8_t kTimeOut = 0x80;     // nothing answers at that number
-
 constexpr std::uint16_t kRemovable = 0;
 constexpr std::uint16_t kFixed = 1;
 constexpr std::uint16_t kInvalidDrive = 0x0F;
@@ -59,7 +55,9 @@ const StandInPc::Slot* StandInPc::slot(std::uint8_t drive) const {
 
 DiskStatus StandInPc::not_a_diskette(std::uint8_t drive) const {
   const Slot* s = slot(drive);
-  return {true, s ? kBadCommand : kTimeOut, 0};
+  // The diskette service does not drive a fixed disk (bad command); at a
+  // number without a drive nothing answers (time-out).
+  return {true, s ? bios_status::kBadCommand : bios_status::kTimeOut, 0};
 }
 
 // The images have no controller to reset and no parameters to report.
