@@ -11,7 +11,7 @@
 
 #include "config/dbf_header.h"
 #include "config/table_codes.h"
-#include "config/table_file.h"
+#include "pc/table_file.h"
 
 namespace qox {
 namespace {
@@ -161,7 +161,8 @@ struct DriveTable::Impl {
 };
 
 int DriveTable::Impl::open(const std::filesystem::path& path) {
-  if (const int code = file.open(path); code != 0) return code;
+  if (const int code = file.open(path); code != 0)
+    return code == TableFile::kNotARegularFile ? kNotATableCode : code;
   // shapelib trusts the header's lengths and counts; check them first.
   std::vector<std::uint8_t> header(dbf::kFileHeaderSize);
   if (!file.read_at(0, header)) return kNotATableCode;

@@ -15,7 +15,7 @@
 
 #include "config/dbf_fixture.h"
 #include "config/drive_table.h"
-#include "config/table_file.h"
+#include "pc/table_file.h"
 #include "os_call_faults.h"
 #include "screen/console.h"
 #include "support/fake_clock.h"
@@ -27,7 +27,7 @@ namespace {
 
 using test::Bytes;
 using test::InjectedFault;
-using test::WriteCall;
+using test::FileCall;
 
 constexpr std::size_t kDateOffset = 1;
 constexpr std::size_t kDateSize = 3;
@@ -96,8 +96,8 @@ TEST_F(TableRewriteFaults, FailedWriteOrSyncLeavesTheOldTableOrTheNewOne) {
   {
     test::OsCallFaults counting;
     ASSERT_TRUE(set_number_of_b(table_, 12));
-    pwrites = counting.calls(WriteCall::kPwrite);
-    syncs = counting.calls(WriteCall::kFsync);
+    pwrites = counting.calls(FileCall::kPwrite);
+    syncs = counting.calls(FileCall::kFsync);
   }
   const Bytes fresh = test::read_file(table_);
   ASSERT_NE(with_date_of(fresh, old_), old_);
@@ -105,12 +105,12 @@ TEST_F(TableRewriteFaults, FailedWriteOrSyncLeavesTheOldTableOrTheNewOne) {
   ASSERT_GT(syncs, 0);
 
   struct Kind {
-    WriteCall call;
+    FileCall call;
     int calls;
     std::vector<int> errors;
   };
-  const Kind kinds[] = {{WriteCall::kPwrite, pwrites, {ENOSPC, EIO, EFBIG, 0}},
-                        {WriteCall::kFsync, syncs, {ENOSPC, EIO, EFBIG}}};
+  const Kind kinds[] = {{FileCall::kPwrite, pwrites, {ENOSPC, EIO, EFBIG, 0}},
+                        {FileCall::kFsync, syncs, {ENOSPC, EIO, EFBIG}}};
   for (const Kind& kind : kinds) {
     for (int nth = 1; nth <= kind.calls; ++nth) {
       for (const int error : kind.errors) {

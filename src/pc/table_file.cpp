@@ -1,4 +1,4 @@
-#include "config/table_file.h"
+#include "pc/table_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -24,7 +24,7 @@ int TableFile::open(const std::filesystem::path& path) {
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    return kNotATableCode;
+    return kNotARegularFile;
   }
   // Another copy of the program may be between its open and close; wait for
   // it, so that a lookup never sees half of its rewrite. The size is taken

@@ -1,15 +1,13 @@
 #pragma once
-// The drive table's file as the operating system holds it: opened for
-// reading and writing, locked exclusively from open to close, read and
-// rewritten at byte offsets. Every operating-system call the drive table
-// makes goes through this class.
+// The stand-in PC's file access for the drive table: a file of the current
+// folder opened for reading and writing, locked exclusively from open to
+// close, read and rewritten at byte offsets. Every operating-system call the
+// drive table makes goes through this class.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
-
-#include "config/table_codes.h"
 
 namespace qox {
 
@@ -27,9 +25,13 @@ class TableFile {
   TableFile(const TableFile&) = delete;
   TableFile& operator=(const TableFile&) = delete;
 
+  // What open() returns for something that is not a regular file.
+  static constexpr int kNotARegularFile = -1;
+
   // Opens a regular file for reading and writing and waits for its
-  // exclusive lock. 0, or the operating system's error code (kNotATableCode
-  // for something that is not a regular file); nothing stays open then.
+  // exclusive lock. 0, or the operating system's error code
+  // (kNotARegularFile for a device, a pipe and the like); nothing stays open
+  // then.
   int open(const std::filesystem::path& path);
   bool is_open() const { return fd_ >= 0; }
   // Unlocks and closes; nothing when not open.
