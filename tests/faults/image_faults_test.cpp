@@ -9,10 +9,10 @@
 #include <optional>
 #include <vector>
 
-#include "counting_file_ops.h"
 #include "disk/disk_engine.h"
 #include "pc/stand_in_pc.h"
 #include "support/fake_clock.h"
+#include "support/faulty_file_ops.h"
 #include "support/temp_dir.h"
 
 namespace qox {
@@ -20,7 +20,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using test::InjectedFault;
-using test::WriteCall;
+using test::FileCall;
 
 struct Scenario {
   const char* name;
@@ -66,7 +66,7 @@ class ImageWriteFaults : public testing::TestWithParam<Scenario> {
     return quick ? engine.QUICKFMT(Values(args)) : engine.DBFORMAT(Values(args));
   }
   // The scenario's format through ops, with the fault injected.
-  std::int16_t run(const std::optional<InjectedFault>& fault, test::CountingFileOps& ops) {
+  std::int16_t run(const std::optional<InjectedFault>& fault, test::FaultyFileOps& ops) {
     if (fault) ops.inject(*fault);
     return run(ops, GetParam().size_type, GetParam().quick);
   }
@@ -79,27 +79,27 @@ class ImageWriteFaults : public testing::TestWithParam<Scenario> {
 };
 
 TEST_P(ImageWriteFaults, EveryFailedWriteOrSyncGivesAFailureCode) {
-  test::CountingFileOps clean_ops;
+  test::FaultyFileOps clean_ops;
   ASSERT_EQ(run(std::nullopt, clean_ops), 0);
   const Bytes clean_image = test::read_file(image_);
   // A format that wrote nothing or never synced would make this test vacuous.
-  ASSERT_GT(clean_ops.calls(WriteCall::kPwrite), 0);
-  ASSERT_EQ(clean_ops.calls(WriteCall::kFdatasync), 1);
+  ASSERT_GT(clean_ops.calls(FileCall::kPwrite), 0);
+  ASSERT_EQ(clean_ops.calls(FileCall::kFdatasync), 1);
 
   struct Kind {
-    WriteCall call;
+    FileCall call;
     std::vector<int> errors;
   };
-  const Kind kinds[] = {{WriteCall::kPwrite, {ENOSPC, EIO, EFBIG, 0}},
-                        {WriteCall::kFtruncate, {ENOSPC, EIO, EFBIG}},
-                        {WriteCall::kFdatasync, {ENOSPC, EIO, EFBIG}}};
+  const Kind kinds[] = {{FileCall::kPwrite, {ENOSPC, EIO, EFBIG, 0}},
+                        {FileCall::kFtruncate, {ENOSPC, EIO, EFBIG}},
+                        {FileCall::kFdatasync, {ENOSPC, EIO, EFBIG}}};
   for (const Kind& kind : kinds) {
     for (int nth = 1; nth <= clean_ops.calls(kind.call); ++nth) {
       for (const int error : kind.errors) {
         for (const bool lasting : {true, false}) {
           const InjectedFault fault{kind.call, nth, error, lasting};
           SCOPED_TRACE(test::describe(fault));
-          test::CountingFileOps ops;
+          test::FaultyFileOps ops;
           const std::int16_t result = run(fault, ops);
           if (!lasting && result == 0) {
             // A retry may get past a fault that strikes once, but only with

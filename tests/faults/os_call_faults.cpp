@@ -25,11 +25,11 @@ OsCallFaults::~OsCallFaults() { plan_in_force = nullptr; }
 
 using qox::test::FaultPlan;
 using qox::test::plan_in_force;
-using qox::test::WriteCall;
+using qox::test::FileCall;
 
 ssize_t __wrap_pwrite(int fd, const void* buffer, size_t count, off_t offset) {
   if (plan_in_force == nullptr) return __real_pwrite(fd, buffer, count, offset);
-  switch (plan_in_force->strike(WriteCall::kPwrite)) {
+  switch (plan_in_force->strike(FileCall::kPwrite)) {
     case FaultPlan::Strike::kNone: return __real_pwrite(fd, buffer, count, offset);
     case FaultPlan::Strike::kShortWrite: return __real_pwrite(fd, buffer, count / 2, offset);
     case FaultPlan::Strike::kFail: break;
@@ -38,7 +38,7 @@ ssize_t __wrap_pwrite(int fd, const void* buffer, size_t count, off_t offset) {
 }
 
 int __wrap_fsync(int fd) {
-  if (plan_in_force == nullptr || plan_in_force->strike(WriteCall::kFsync) ==
+  if (plan_in_force == nullptr || plan_in_force->strike(FileCall::kFsync) ==
                                       FaultPlan::Strike::kNone)
     return __real_fsync(fd);
   return plan_in_force->fail();

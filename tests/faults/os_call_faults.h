@@ -5,7 +5,7 @@
 // OsCallFaults lives they are counted and fail as its plan says; otherwise
 // they go straight to the OS.
 
-#include "fault_plan.h"
+#include "support/fault_plan.h"
 
 namespace qox::test {
 

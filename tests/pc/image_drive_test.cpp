@@ -17,9 +17,9 @@
 #include <memory>
 #include <vector>
 
-#include "faulty_file_ops.h"
 #include "pc/stand_in_pc.h"
 #include "support/fake_clock.h"
+#include "support/faulty_file_ops.h"
 #include "support/sector.h"
 #include "support/temp_dir.h"
 
@@ -28,6 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+using test::FileCall;
+using test::InjectedFault;
 using test::read_file;
 using test::Sector;
 using test::write_file;
@@ -213,7 +215,7 @@ TEST_F(StandInPcTest, ImageWithoutWriteBitsIsWriteProtected) {
 TEST_F(StandInPcTest, ImageOnReadOnlyFileSystemIsWriteProtected) {
   const Bytes original = patterned(k720K.bytes);
   write_file(image(kDrive720K), original);
-  ops_.open_for_writing_errno = EROFS;
+  ops_.inject({FileCall::kOpenForWriting, 1, EROFS});
   Sector sector{};
   expect_done(read(kDrive720K, 0, 0, 1, sector));
   EXPECT_TRUE(std::equal(sector.begin(), sector.end(), original.begin()));
@@ -359,20 +361,16 @@ TEST_F(StandInPcTest, FileSizeLimitFails20h) {
 }
 
 TEST_F(StandInPcTest, HostWriteErrorsFail20h) {
-  struct Case {
-    int pwrite_errno;
-    bool short_pwrite;
-    int ftruncate_errno;
-  };
-  for (const Case& c : {Case{ENOSPC, false, 0}, Case{EIO, false, 0}, Case{EFBIG, false, 0},
-                        Case{0, true, 0}, Case{0, false, EIO}}) {
-    SCOPED_TRACE(testing::Message() << c.pwrite_errno << " " << c.short_pwrite << " "
-                                    << c.ftruncate_errno);
+  // Every call of the kind fails, from the first on; a short write leaves
+  // the device failing after it.
+  for (const InjectedFault& fault :
+       {InjectedFault{FileCall::kPwrite, 1, ENOSPC}, InjectedFault{FileCall::kPwrite, 1, EIO},
+        InjectedFault{FileCall::kPwrite, 1, EFBIG}, InjectedFault{FileCall::kPwrite, 1, 0},
+        InjectedFault{FileCall::kFtruncate, 1, EIO}}) {
+    SCOPED_TRACE(test::describe(fault));
     write_file(image(kDrive1_44M), Bytes(k1_44M.bytes, 0));
-    ops_.pwrite_errno = c.pwrite_errno;
-    ops_.short_pwrite = c.short_pwrite;
-    ops_.ftruncate_errno = c.ftruncate_errno;
-    if (c.ftruncate_errno) {
+    ops_.inject(fault);
+    if (fault.call == FileCall::kFtruncate) {
       expect_failure(format(kDrive1_44M, k720K, 0, 0), 0x20);
     } else {
       // Writes are staged: the failure comes when the run is written out,
@@ -394,21 +392,21 @@ TEST_F(StandInPcTest, HostWriteErrorsFail20h) {
 TEST_F(StandInPcTest, FailedSyncAtCommitFails20h) {
   for (const int error : {ENOSPC, EIO, EFBIG}) {
     expect_done(format(kDrive1_44M, k1_44M, 0, 0));
-    ops_.fdatasync_errno = error;
+    ops_.inject({FileCall::kFdatasync, ops_.calls(FileCall::kFdatasync) + 1, error});
     expect_failure(pc_->commit(kDrive1_44M), 0x20);
-    ops_.fdatasync_errno = 0;
+    ops_ = test::FaultyFileOps{};
   }
 }
 
 TEST_F(StandInPcTest, FullFormatOpensOnceAndSyncsOnceAtCommit) {
   expect_done(format_all(kDrive1_44M, k1_44M));
   for (int r = 1; r <= 18; ++r) expect_done(write(kDrive1_44M, 0, 0, r, Sector{}));
-  EXPECT_EQ(ops_.opens, 1);
-  EXPECT_EQ(ops_.syncs, 0);
+  EXPECT_EQ(ops_.calls(FileCall::kOpen), 1);
+  EXPECT_EQ(ops_.calls(FileCall::kFdatasync), 0);
   expect_done(pc_->commit(kDrive1_44M));
-  EXPECT_EQ(ops_.syncs, 1);
+  EXPECT_EQ(ops_.calls(FileCall::kFdatasync), 1);
   expect_done(pc_->commit(kDrive1_44M));
-  EXPECT_EQ(ops_.syncs, 1) << "nothing new to sync";
+  EXPECT_EQ(ops_.calls(FileCall::kFdatasync), 1) << "nothing new to sync";
 }
 
 int lock_exclusively(const fs::path& path) {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "disk/disk_engine.h"
-#include "faulty_file_ops.h"
 #include "pc/stand_in_pc.h"
 #include "support/expected_system_area.h"
 #include "support/fake_clock.h"
+#include "support/faulty_file_ops.h"
 #include "support/temp_dir.h"
 
 namespace qox {
@@ -21,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+using test::FileCall;
 using test::first_data_sector;
 using test::kSizes;
 using test::read_file;
@@ -198,12 +199,12 @@ TEST_F(ImageFormatTest, HostWriteFailuresNeverReportSuccess) {
   EXPECT_EQ(full_engine.QUICKFMT({0.0, 4.0}), -5);
 
   // The host takes less than the whole image.
-  ops_.short_pwrite = true;
+  ops_.inject({FileCall::kPwrite, 1, 0});
   EXPECT_EQ(engine_.DBFORMAT({double(kDrive1_44M), 4.0}), -5);
 
   // Every write accepted, but the data never reaches the disk.
   ops_ = test::FaultyFileOps{};
-  ops_.fdatasync_errno = EIO;
+  ops_.inject({FileCall::kFdatasync, 1, EIO});
   const std::int16_t unsynced = engine_.DBFORMAT({double(kDrive1_44M), 4.0});
   EXPECT_LT(unsynced, 0);
   EXPECT_EQ(engine_.QUICKFMT({double(kDrive1_44M), 4.0}), -5);
@@ -211,9 +212,9 @@ TEST_F(ImageFormatTest, HostWriteFailuresNeverReportSuccess) {
 
 TEST_F(ImageFormatTest, FullFormatCostsOneOpenAndOneSync) {
   ASSERT_EQ(engine_.DBFORMAT({double(kDrive1_44M), 4.0}), 0);
-  EXPECT_EQ(ops_.opens, 1);
-  EXPECT_EQ(ops_.syncs, 1);
-  EXPECT_EQ(ops_.pwrites, 1) << "the whole image in one write";
+  EXPECT_EQ(ops_.calls(FileCall::kOpen), 1);
+  EXPECT_EQ(ops_.calls(FileCall::kFdatasync), 1);
+  EXPECT_EQ(ops_.calls(FileCall::kPwrite), 1) << "the whole image in one write";
 }
 
 }  // namespace
