@@ -312,9 +312,10 @@ void Terminal::present() {
 }
 
 void Terminal::show_too_small() {
-  if (too_small_shown_) return;
+  // Written anew each time: a resize cuts what stands on the screen to the
+  // new width, and on a terminal narrower than the line it has to wrap
+  // again rather than lose words.
   werase(stdscr);
-  // The line wraps on a terminal narrower than itself rather than lose words.
   mvwaddstr(stdscr, 0, 0, kTooSmallMessage);
   curs_set(0);
   too_small_shown_ = true;

@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "pc/cp437.h"
 #include "pc/terminal.h"
@@ -258,6 +259,24 @@ TEST(TerminalSize, TooSmallShowsTheMessageUntilLargeEnough) {
   EXPECT_EQ(pane.text(0, 79, 2), "▒ ") << "the picture stands at the top-left";
   EXPECT_EQ(pane.text(24, 20, 1), "▒");
   EXPECT_EQ(pane.text(25, 0, 80), std::string(80, ' '));
+}
+
+std::string without_blanks(std::string text) {
+  std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+  return text;
+}
+
+TEST(TerminalSize, SizeMessageWrapsWholeWhenTheTerminalNarrows) {
+  ProbeRun run(60, 20);
+  TmuxSession& tmux = run.tmux();
+  ASSERT_TRUE(tmux.wait_for(Terminal::kTooSmallMessage)) << tmux.capture();
+  tmux.resize(30, 20);
+  const std::string message = without_blanks(Terminal::kTooSmallMessage);
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (without_blanks(tmux.capture()).find(message) == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(50ms);
+  EXPECT_NE(without_blanks(tmux.capture()).find(message), std::string::npos) << tmux.capture();
 }
 
 // ---- Ways out ----------------------------------------------------------------
