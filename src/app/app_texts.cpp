@@ -1,5 +1,7 @@
 #include "app/app_texts.h"
 
+#include "screen/cp437_chars.h"
+
 namespace qox {
 
 namespace {
@@ -7,7 +9,7 @@ constexpr int kTitleInner = 59;
 
 std::string title_edge(char left, char right) {
   std::string line(1, left);
-  line.append(kTitleInner, kBoxHorizontal);
+  line.append(kTitleInner, cp437::kDoubleHorizontal);
   line += right;
   return line;
 }
@@ -16,12 +18,14 @@ std::string title_middle(std::string_view text, std::size_t left_pad) {
   std::string inner(left_pad, ' ');
   inner += text;
   inner.resize(kTitleInner, ' ');
-  return kBoxVertical + inner + kBoxVertical;
+  return cp437::kDoubleVertical + inner + cp437::kDoubleVertical;
 }
 }  // namespace
 
-std::string title_top() { return title_edge(kBoxTopLeft, kBoxTopRight); }
-std::string title_bottom() { return title_edge(kBoxBottomLeft, kBoxBottomRight); }
+std::string title_top() { return title_edge(cp437::kDoubleTopLeft, cp437::kDoubleTopRight); }
+std::string title_bottom() {
+  return title_edge(cp437::kDoubleBottomLeft, cp437::kDoubleBottomRight);
+}
 std::string main_title_middle() { return title_middle("DISK FORMATING UTILITY", 19); }
 std::string dialogue_title_middle() {
   return title_middle("DISK FORMATING UTILITY  SINGLE DRIVE", 11);

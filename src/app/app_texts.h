@@ -13,14 +13,6 @@ inline constexpr int kTitleColumn = 10;
 inline constexpr int kTitleTopRow = 2;  // middle line at 3, bottom at 4
 inline constexpr std::string_view kTitleColor = "w+/b+";
 
-// Code page 437 box characters of the title box.
-inline constexpr char kBoxTopLeft = '\xC9';      // ╔
-inline constexpr char kBoxHorizontal = '\xCD';   // ═
-inline constexpr char kBoxTopRight = '\xBB';     // ╗
-inline constexpr char kBoxVertical = '\xBA';     // ║
-inline constexpr char kBoxBottomLeft = '\xC8';   // ╚
-inline constexpr char kBoxBottomRight = '\xBC';  // ╝
-
 // "╔" 59 × "═" "╗" and "╚" 59 × "═" "╝".
 std::string title_top();
 std::string title_bottom();

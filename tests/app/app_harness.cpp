@@ -9,6 +9,7 @@ namespace qox::test {
 namespace {
 constexpr std::uint8_t kFrameTopLeft = 0xDA;  // ┌
 constexpr int kMaxLineShown = 65;
+}  // namespace
 
 std::string text_at(const VideoMemory& picture, int row, int col, std::size_t length) {
   std::string text;
@@ -16,7 +17,6 @@ std::string text_at(const VideoMemory& picture, int row, int col, std::size_t le
     text += static_cast<char>(picture.at(row, col + static_cast<int>(k)).ch);
   return text;
 }
-}  // namespace
 
 ::testing::AssertionResult shows_box(const VideoMemory& picture, const Box& box) {
   // The centring rule, worked out here on its own: W = min(M + 10, 77) with

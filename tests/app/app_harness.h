@@ -33,8 +33,11 @@ inline constexpr std::uint8_t kRed = 0x4F;   // "W+/R+"
 // every line (leading and trailing spaces included) at its row and column in
 // the box colour, and the frame's top-left corner.
 ::testing::AssertionResult shows_box(const VideoMemory& picture, const Box& box);
-// The 80 characters of a row, for messages.
+// The picture as text, one line per row, for messages.
 std::string picture_text(const VideoMemory& picture);
+// The characters from (row, col) on, at most length of them, cut at the
+// right edge of the screen.
+std::string text_at(const VideoMemory& picture, int row, int col, std::size_t length);
 
 // One picture seen when a wait for a key began, with the time of day.
 struct Sight {
@@ -104,8 +107,8 @@ class AppHarness {
 };
 
 // Key codes the roads type.
-inline constexpr int kEnter = 13;
-inline constexpr int kEsc = 27;
+using key::kEnter;
+using key::kEsc;
 
 // A boot sector whose BPB total sector count is total.
 void put_boot_sector(FakeDisk& disk, std::uint8_t drive, std::uint16_t total_sectors);

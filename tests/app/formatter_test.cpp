@@ -10,10 +10,6 @@ namespace {
 
 std::string title_edge(char left, char right) { return left + std::string(59, '\xCD') + right; }
 
-std::string text_at(const VideoMemory& picture, int row, int col, std::size_t length) {
-  return picture.row_text(row).substr(static_cast<std::size_t>(col), length);
-}
-
 void expect_title(const VideoMemory& picture, const std::string& middle) {
   EXPECT_EQ(text_at(picture, 2, 10, 61), title_edge('\xC9', '\xBB'));
   EXPECT_EQ(text_at(picture, 3, 10, 61), middle);
