@@ -11,7 +11,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "pc/cp437.h"
 #include "pc/terminal.h"
@@ -261,22 +260,14 @@ TEST(TerminalSize, TooSmallShowsTheMessageUntilLargeEnough) {
   EXPECT_EQ(pane.text(25, 0, 80), std::string(80, ' '));
 }
 
-std::string without_blanks(std::string text) {
-  std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
-  return text;
-}
-
 TEST(TerminalSize, SizeMessageWrapsWholeWhenTheTerminalNarrows) {
   ProbeRun run(60, 20);
   TmuxSession& tmux = run.tmux();
   ASSERT_TRUE(tmux.wait_for(Terminal::kTooSmallMessage)) << tmux.capture();
   tmux.resize(30, 20);
-  const std::string message = without_blanks(Terminal::kTooSmallMessage);
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (without_blanks(tmux.capture()).find(message) == std::string::npos &&
-         std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(50ms);
-  EXPECT_NE(without_blanks(tmux.capture()).find(message), std::string::npos) << tmux.capture();
+  // Thirty columns take the message up to "at "; the rest stands below.
+  EXPECT_TRUE(tmux.wait_for("least 80 columns by 25 rows", 5s)) << tmux.capture();
+  EXPECT_EQ(tmux.capture().substr(0, 30), "qoxfmt needs a terminal of at\n");
 }
 
 // ---- Ways out ----------------------------------------------------------------
