@@ -57,6 +57,7 @@ TEST(Formatter, TimedBoxesWaitTheirSecondsWithoutAKey) {
     std::vector<int> keys;  // up to the timed box
     std::function<void(AppHarness&)> set_up;
     int hundredths;
+    int escapes = 1;  // from the question that follows the box to the end
   };
   const Case cases[] = {
       {"unsupported drive", {'P'}, [](AppHarness&) {}, 500},
@@ -69,6 +70,8 @@ TEST(Formatter, TimedBoxesWaitTheirSecondsWithoutAKey) {
                        FakeDisk::failure(0x40));
        },
        1000},
+      // The editor's drive question follows, then the drive menu.
+      {"editor: no table row", {'1', 'Z'}, [](AppHarness&) {}, 500, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,14 +79,14 @@ TEST(Formatter, TimedBoxesWaitTheirSecondsWithoutAKey) {
     c.set_up(h);
     for (int key : c.keys) h.keys.push(key);
     h.keys.idle(30'000);
-    h.keys.push(kEsc);
+    for (int k = 0; k < c.escapes; ++k) h.keys.push(kEsc);
     h.run();
-    // The box, then the drive menu of the next pass once its time ran out.
+    // The box, then the question that follows once its time ran out.
     const auto& sights = h.sights();
-    ASSERT_EQ(sights.size(), c.keys.size() + 2);
-    const Sight& box = sights[sights.size() - 2];
-    const Sight& menu = sights.back();
-    EXPECT_EQ(menu.time_of_day - box.time_of_day, c.hundredths);
+    ASSERT_EQ(sights.size(), c.keys.size() + 1 + c.escapes);
+    const Sight& box = sights[c.keys.size()];
+    const Sight& next = sights[c.keys.size() + 1];
+    EXPECT_EQ(next.time_of_day - box.time_of_day, c.hundredths);
   }
 }
 
