@@ -43,20 +43,24 @@ ImageDrive::Geometry ImageDrive::native_geometry(DriveKind kind) {
 }
 
 bool ImageDrive::takes(DriveKind kind, Geometry geometry) {
-  const Geometry g360{40, 9}, g720{80, 9}, g1200{80, 15}, g1440{80, 18};
+  // A high-density drive also takes the double-density diskette of its size.
+  const auto is = [&](DriveKind own) { return geometry == native_geometry(own); };
   switch (kind) {
-    case DriveKind::k360K: return geometry == g360;
-    case DriveKind::k720K: return geometry == g720;
-    case DriveKind::k1_2M: return geometry == g360 || geometry == g1200;
-    case DriveKind::k1_44M: return geometry == g720 || geometry == g1440;
+    case DriveKind::k360K: return is(DriveKind::k360K);
+    case DriveKind::k720K: return is(DriveKind::k720K);
+    case DriveKind::k1_2M: return is(DriveKind::k360K) || is(DriveKind::k1_2M);
+    case DriveKind::k1_44M: return is(DriveKind::k720K) || is(DriveKind::k1_44M);
     case DriveKind::kFixed: break;
   }
   return false;
 }
 
 ImageDrive::Geometry ImageDrive::geometry_of_size(off_t size) {
-  for (const Geometry g : {Geometry{40, 9}, Geometry{80, 9}, Geometry{80, 15}, Geometry{80, 18}})
+  for (const DriveKind kind :
+       {DriveKind::k360K, DriveKind::k720K, DriveKind::k1_2M, DriveKind::k1_44M}) {
+    const Geometry g = native_geometry(kind);
     if (size == off_t{g.cylinders} * kHeads * g.sectors_per_track * off_t{kSectorSize}) return g;
+  }
   return {};
 }
 

@@ -40,9 +40,9 @@ void StandInPc::add_drives(const MachineConfig& config, FileOps& file_ops) {
     if (drive.bios_number < 0 || drive.bios_number >= kDriveNumbers) continue;
     Slot& s = slots_[drive.bios_number];
     s.present = true;
-    s.fixed = drive.kind == DriveKind::kFixed;
-    s.diskette =
-        s.fixed ? nullptr : std::make_unique<ImageDrive>(drive.kind, drive.image, file_ops);
+    s.diskette = drive.kind == DriveKind::kFixed
+                     ? nullptr
+                     : std::make_unique<ImageDrive>(drive.kind, drive.image, file_ops);
   }
 }
 
@@ -96,7 +96,7 @@ DiskStatus StandInPc::format_track(std::uint8_t drive, std::uint8_t cylinder, st
 std::uint8_t StandInPc::get_disk_type(std::uint8_t drive, std::uint8_t) {
   const Slot* s = slot(drive);
   if (!s) return kNoDrive;
-  return s->fixed ? kFixedDisk : kDisketteDrive;
+  return s->fixed() ? kFixedDisk : kDisketteDrive;
 }
 
 void StandInPc::set_media_type_for_format(std::uint8_t drive, std::uint16_t media_word) {
@@ -108,7 +108,7 @@ std::uint16_t StandInPc::is_drive_removable(std::uint8_t dos_drive) {
   // DOS drive 0 is "the current drive", which this PC does not keep.
   const Slot* s = dos_drive == 0 ? nullptr : slot(static_cast<std::uint8_t>(dos_drive - 1));
   if (!s) return kInvalidDrive;
-  return s->fixed ? kFixed : kRemovable;
+  return s->fixed() ? kFixed : kRemovable;
 }
 
 std::span<std::uint8_t, kParameterTableSize> StandInPc::diskette_parameter_table() {

@@ -67,8 +67,9 @@ class StandInPc : public DiskServices {
 
   struct Slot {
     bool present = false;
-    bool fixed = false;
     std::unique_ptr<ImageDrive> diskette;  // set for a diskette drive
+    // A drive without a diskette drive's image is the fixed disk.
+    bool fixed() const { return present && !diskette; }
   };
 
   // Sets up the drives of config, their images reached through file_ops.

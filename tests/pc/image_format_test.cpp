@@ -205,8 +205,7 @@ TEST_F(ImageFormatTest, HostWriteFailuresNeverReportSuccess) {
   // Every write accepted, but the data never reaches the disk.
   ops_ = test::FaultyFileOps{};
   ops_.inject({FileCall::kFdatasync, 1, EIO});
-  const std::int16_t unsynced = engine_.DBFORMAT({double(kDrive1_44M), 4.0});
-  EXPECT_LT(unsynced, 0);
+  EXPECT_EQ(engine_.DBFORMAT({double(kDrive1_44M), 4.0}), -5);
   EXPECT_EQ(engine_.QUICKFMT({double(kDrive1_44M), 4.0}), -5);
 }
 
