@@ -43,8 +43,9 @@ struct RestoreRecord {
 
 RestoreRecord restore_record;
 
-constexpr std::array<int, 8> kHandledSignals = {SIGINT,  SIGTERM, SIGHUP, SIGSEGV,
-                                                SIGABRT, SIGBUS,  SIGFPE, SIGILL};
+// SIGQUIT among them: Ctrl-\ still sends it from the keyboard.
+constexpr std::array<int, 9> kHandledSignals = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP, SIGSEGV,
+                                                SIGABRT, SIGBUS,  SIGFPE,  SIGILL};
 std::array<struct sigaction, kHandledSignals.size()> previous_actions;
 
 void restore_terminal_from_record() {

@@ -9,7 +9,7 @@
 // screen. A terminal smaller than 80x25 shows one line saying so instead.
 //
 // The terminal is left as it was found when the object goes and when the
-// program ends by SIGINT, SIGTERM, SIGHUP or a crash signal (SIGSEGV,
+// program ends by SIGINT, SIGQUIT, SIGTERM, SIGHUP or a crash signal (SIGSEGV,
 // SIGABRT, SIGBUS, SIGFPE, SIGILL); the signal then ends the program with
 // its default action. Only one Terminal may exist at a time.
 

@@ -310,6 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
     WaysOut, TerminalEnd,
     testing::Values(EndCase{"Quit", 0, "q", 0}, EndCase{"Sigterm", SIGTERM, nullptr, 128 + SIGTERM},
                     EndCase{"Sigint", SIGINT, nullptr, 128 + SIGINT},
+                    EndCase{"Sigquit", SIGQUIT, nullptr, 128 + SIGQUIT},
                     EndCase{"Sighup", SIGHUP, nullptr, 128 + SIGHUP},
                     EndCase{"Sigsegv", SIGSEGV, nullptr, 128 + SIGSEGV},
                     EndCase{"Sigbus", SIGBUS, nullptr, 128 + SIGBUS},
