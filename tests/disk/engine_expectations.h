@@ -52,4 +52,17 @@ std::vector<ExpectedWrite> recorded_writes(const FakeDisk& disk, int size_type);
 // The kinds of the recorded calls, in order.
 std::vector<DiskCall> kinds(const std::vector<RecordedCall>& calls);
 
+// The two format functions, for tests that hold for both: the full format
+// writes the boot sector, the quick format pauses before its wipe instead.
+struct FormatFunction {
+  const char* name;
+  std::int16_t (DiskEngine::*call)(Values);
+  bool full;
+};
+inline void PrintTo(const FormatFunction& f, std::ostream* os) { *os << f.name; }
+inline constexpr FormatFunction kFormatFunctions[] = {
+    {"DBFORMAT", &DiskEngine::DBFORMAT, true},
+    {"QUICKFMT", &DiskEngine::QUICKFMT, false},
+};
+
 }  // namespace qox::test

@@ -57,25 +57,12 @@ TEST_P(SystemArea, WritesThatSucceedOnTheThirdAttemptCount) {
   EXPECT_EQ(disk.calls()[first + 3].kind, DiskCall::kReset);
 }
 
-struct FormatFunction {
-  const char* name;
-  std::int16_t (DiskEngine::*call)(Values);
-  bool with_boot;
-};
-
-void PrintTo(const FormatFunction& f, std::ostream* os) { *os << f.name; }
-
-const FormatFunction kFunctions[] = {
-    {"DBFORMAT", &DiskEngine::DBFORMAT, true},
-    {"QUICKFMT", &DiskEngine::QUICKFMT, false},
-};
-
 class FirstFailedWrite
     : public ::testing::TestWithParam<std::tuple<FormatFunction, SizeFacts>> {};
 
 TEST_P(FirstFailedWrite, EndsTheRunWithMinus5AndNothingWrittenAfterIt) {
   const auto& [function, size] = GetParam();
-  const auto expected = expected_system_area(size.size_type, function.with_boot);
+  const auto expected = expected_system_area(size.size_type, function.full);
   for (std::size_t failing = 0; failing < expected.size(); ++failing) {
     FakeDisk disk;
     DiskEngine engine{disk};
@@ -96,7 +83,7 @@ TEST_P(FirstFailedWrite, EndsTheRunWithMinus5AndNothingWrittenAfterIt) {
       if (j < failing) {
         ASSERT_NE(stored, nullptr);
         ASSERT_EQ(*stored, expected_content(expected[j], size.size_type));
-      } else if (function.with_boot) {
+      } else if (function.full) {
         ASSERT_NE(stored, nullptr);
         ASSERT_EQ(*stored, fill) << "write " << nth << ", sector " << j;
       } else {
@@ -109,7 +96,7 @@ TEST_P(FirstFailedWrite, EndsTheRunWithMinus5AndNothingWrittenAfterIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     BothFormats, FirstFailedWrite,
-    ::testing::Combine(::testing::ValuesIn(kFunctions), ::testing::ValuesIn(kSizes)),
+    ::testing::Combine(::testing::ValuesIn(kFormatFunctions), ::testing::ValuesIn(kSizes)),
     [](const auto& info) {
       return std::string(std::get<0>(info.param).name) + "_size_" +
              std::to_string(std::get<1>(info.param).size_type);

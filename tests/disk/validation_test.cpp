@@ -12,8 +12,6 @@
 namespace qox::test {
 namespace {
 
-using Format = std::int16_t (DiskEngine::*)(Values);
-
 struct ValidationCase {
   const char* name;
   std::vector<Value> args;
@@ -47,19 +45,6 @@ const ValidationCase kCases[] = {
 
 void PrintTo(const ValidationCase& c, std::ostream* os) { *os << c.name; }
 
-struct FormatFunction {
-  const char* name;
-  Format call;
-  bool pauses;
-};
-
-void PrintTo(const FormatFunction& f, std::ostream* os) { *os << f.name; }
-
-const FormatFunction kFunctions[] = {
-    {"DBFORMAT", &DiskEngine::DBFORMAT, false},
-    {"QUICKFMT", &DiskEngine::QUICKFMT, true},
-};
-
 class Validation : public ::testing::TestWithParam<std::tuple<FormatFunction, ValidationCase>> {
  protected:
   FakeDisk disk;
@@ -87,18 +72,18 @@ TEST_P(Validation, CodeDosQuestionAndWhatARefusedCallStillDoes) {
   // closes the call, the quick format pauses before its wipe.
   std::vector<DiskCall> expected;
   if (c.dos_drive_asked >= 0) expected.push_back(DiskCall::kIsDriveRemovable);
-  if (function.pauses) {
+  if (!function.full) {
     expected.push_back(DiskCall::kReset);
     for (int i = 0; i < 19; ++i) expected.push_back(DiskCall::kReadTicks);
   }
   expected.insert(expected.end(), {DiskCall::kSetCursor, DiskCall::kWriteCharAttr});
-  if (!function.pauses) expected.push_back(DiskCall::kReset);
+  if (function.full) expected.push_back(DiskCall::kReset);
   EXPECT_EQ(kinds(disk.calls()), expected);
   EXPECT_EQ(disk.calls_of(DiskCall::kReset).at(0).drive, c.closing_reset_drive);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    BothFormats, Validation, ::testing::Combine(::testing::ValuesIn(kFunctions), ::testing::ValuesIn(kCases)),
+    BothFormats, Validation, ::testing::Combine(::testing::ValuesIn(kFormatFunctions), ::testing::ValuesIn(kCases)),
     [](const auto& info) {
       return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
