@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "screen/cp437_chars.h"
 #include "screen/dialogs.h"
+#include "screen/double_box.h"
 
 namespace qox {
 namespace {
@@ -19,32 +19,21 @@ constexpr int kOpenLine = 4;
 constexpr int kNumberRow = 13;
 constexpr int kNumberCol = 38;
 
-// One line of a double-line box: left corner or side, inner text, right.
-std::string box_line(char left, std::string_view inner, char right) {
-  return left + std::string(inner) + right;
-}
-
-// A top or bottom line of a double-line box with inner width ═ characters.
-std::string rule(char left, int inner, char right) {
-  return box_line(left, std::string(inner, cp437::kDoubleHorizontal), right);
-}
-
 void say_at(Console& console, int row, int col, std::string_view color, const std::string& text) {
   ATINSAY(console, {double(row), double(col), std::string(color), text});
 }
 
 // The drive box (rows 7-9) and the input box (rows 11-14), top line first.
 void draw_edit_boxes(Console& console, const std::string& selected) {
-  using namespace cp437;
   const std::string drive = " EDIT DRIVE NUMBER FOR DRIVE " + selected + ":    ";
-  say_at(console, 7, 21, kBoxColor, rule(kDoubleTopLeft, 35, kDoubleTopRight));
-  say_at(console, 8, 21, kBoxColor, box_line(kDoubleVertical, drive, kDoubleVertical));
-  say_at(console, 9, 21, kBoxColor, rule(kDoubleBottomLeft, 35, kDoubleBottomRight));
-  say_at(console, 11, 15, kBoxColor, rule(kDoubleTopLeft, 47, kDoubleTopRight));
+  say_at(console, 7, 21, kBoxColor, double_box_top(35));
+  say_at(console, 8, 21, kBoxColor, double_box_middle(drive));
+  say_at(console, 9, 21, kBoxColor, double_box_bottom(35));
+  say_at(console, 11, 15, kBoxColor, double_box_top(47));
   say_at(console, 12, 15, kBoxColor,
-         box_line(kDoubleVertical, " ENTER NEW DRIVE NUMBER OR PRESS ENTER TO QUIT ", kDoubleVertical));
-  say_at(console, 13, 15, kBoxColor, box_line(kDoubleVertical, std::string(47, ' '), kDoubleVertical));
-  say_at(console, 14, 15, kBoxColor, rule(kDoubleBottomLeft, 47, kDoubleBottomRight));
+         double_box_middle(" ENTER NEW DRIVE NUMBER OR PRESS ENTER TO QUIT "));
+  say_at(console, 13, 15, kBoxColor, double_box_middle(std::string(47, ' ')));
+  say_at(console, 14, 15, kBoxColor, double_box_bottom(47));
 }
 
 // The selected character with trailing spaces removed.
@@ -64,13 +53,11 @@ void edit_number(Console& console, DriveTable& table) {
 }  // namespace
 
 void FMTCFGTI(Console& console) {
-  using namespace cp437;
   console.SCREEN();
-  say_at(console, 2, 10, kTitleColor, rule(kDoubleTopLeft, 59, kDoubleTopRight));
+  say_at(console, 2, 10, kTitleColor, double_box_top(59));
   say_at(console, 3, 10, kTitleColor,
-         box_line(kDoubleVertical, "        DISK FORMATING UTILITY  DRIVE CONFIGURATION        ",
-                  kDoubleVertical));
-  say_at(console, 4, 10, kTitleColor, rule(kDoubleBottomLeft, 59, kDoubleBottomRight));
+         double_box_middle("        DISK FORMATING UTILITY  DRIVE CONFIGURATION        "));
+  say_at(console, 4, 10, kTitleColor, double_box_bottom(59));
 }
 
 void FMTCFG(Console& console, DriveTable& table, std::string& MDRLT) {
