@@ -125,8 +125,13 @@ void StandInPc::set_cursor_position(std::uint8_t row, std::uint8_t col) {
 }
 
 std::uint16_t StandInPc::read_clock_tick_count() {
-  if (display_) display_->present();
-  return static_cast<std::uint16_t>(clock_.tick_count());
+  const auto ticks = static_cast<std::uint16_t>(clock_.tick_count());
+  // A pause polls the count as fast as it can; the picture only needs
+  // showing when time has moved on, not at every poll.
+  if (display_ && (!ticks_read_ || ticks != last_ticks_)) display_->present();
+  ticks_read_ = true;
+  last_ticks_ = ticks;
+  return ticks;
 }
 
 DiskStatus StandInPc::commit(std::uint8_t drive) {

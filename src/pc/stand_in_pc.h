@@ -83,6 +83,10 @@ class StandInPc : public DiskServices {
   Clock& clock_;
   Display* display_;
   int track_time_ms_;
+  // The tick count of the last read, so that a pause shows the picture only
+  // when the count moves.
+  bool ticks_read_ = false;
+  std::uint16_t last_ticks_ = 0;
   std::array<Slot, kDriveNumbers> slots_;
   std::array<std::uint8_t, kParameterTableSize> parameter_table_{
       0xAF, 0x02, 0x25, 0x02, 0x12, 0x1B, 0xFF, 0x6C, 0xF6, 0x0F, 0x08};

@@ -492,12 +492,18 @@ TEST_F(StandInPcTest, TickReadsAndFormatTracksShowThePicture) {
   clock_.set_tick_count(0x12345);
   EXPECT_EQ(pc_->read_clock_tick_count(), 0x2345);
   EXPECT_EQ(display_.presents, 1);
+  // Polling a count that stands still shows nothing new; a tick does.
+  EXPECT_EQ(pc_->read_clock_tick_count(), 0x2345);
+  EXPECT_EQ(display_.presents, 1);
+  clock_.set_tick_count(0x12346);
+  EXPECT_EQ(pc_->read_clock_tick_count(), 0x2346);
+  EXPECT_EQ(display_.presents, 2);
   expect_done(format(kDrive1_44M, k1_44M, 0, 0));
   expect_failure(format(kDrive1_44M, k1_44M, 80, 0), 0x04);
-  EXPECT_EQ(display_.presents, 3);
+  EXPECT_EQ(display_.presents, 4);
   Sector sector{};
   expect_done(read(kDrive1_44M, 0, 0, 1, sector));
-  EXPECT_EQ(display_.presents, 3);
+  EXPECT_EQ(display_.presents, 4);
 }
 
 TEST_F(StandInPcTest, TrackTimeMakesEveryFormatTrackTakeThatLong) {
