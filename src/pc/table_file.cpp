@@ -10,6 +10,12 @@
 
 namespace qox {
 
+namespace {
+// How long open() waits for another program's lock: 20 x 50 ms.
+constexpr int kLockAttempts = 20;
+constexpr useconds_t kLockPauseMicroseconds = 50'000;
+}  // namespace
+
 TableFile::~TableFile() { close(); }
 
 int TableFile::open(const std::filesystem::path& path) {
@@ -27,12 +33,17 @@ int TableFile::open(const std::filesystem::path& path) {
     return kNotARegularFile;
   }
   // Another copy of the program may be between its open and close; wait for
-  // it, so that a lookup never sees half of its rewrite. The size is taken
-  // only once the lock is held.
-  int locked;
-  do {
-    locked = ::flock(fd, LOCK_EX);
-  } while (locked != 0 && errno == EINTR);
+  // it, so that a lookup never sees half of its rewrite. A lookup is over in
+  // a moment, but a copy whose user sits in the configuration editor holds
+  // the table as long as the user types: after a while give up with the
+  // lock's error, which the open-failure question shows with its retry.
+  // The size is taken only once the lock is held.
+  int locked = -1;
+  for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+    locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    if (locked == 0 || (errno != EWOULDBLOCK && errno != EINTR)) break;
+    ::usleep(kLockPauseMicroseconds);
+  }
   if (locked != 0 || ::fstat(fd, &st) != 0) {
     const int code = errno;
     ::close(fd);

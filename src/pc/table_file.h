@@ -29,7 +29,8 @@ class TableFile {
   static constexpr int kNotARegularFile = -1;
 
   // Opens a regular file for reading and writing and waits for its
-  // exclusive lock. 0, or the operating system's error code
+  // exclusive lock, about a second at most (then EWOULDBLOCK). 0, or the
+  // operating system's error code
   // (kNotARegularFile for a device, a pipe and the like); nothing stays open
   // then.
   int open(const std::filesystem::path& path);
